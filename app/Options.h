@@ -1,0 +1,27 @@
+// The command line of `fresco`.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    int frames = -1; // exit after this many frames; -1 runs until closed
+    float dt = 0.0f; // fixed frame time; 0 uses the real clock
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string scene = "init";
+    std::string lang;
+    std::string inputFile;
+    bool autoplay = false;
+    std::string screenshot;
+    bool resave = false;
+    std::string logFile;
+    bool help = false;
+
+    // Parses argv; answers none with a message in `error` for bad input.
+    static std::optional<Options> parse(int argc, char** argv, std::string& error);
+    static const char* usage();
+};
