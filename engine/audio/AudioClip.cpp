@@ -1,0 +1,233 @@
+// Sound decoding. WAV is read by our own chunk parser with every size checked against the
+// buffer; Ogg Vorbis goes through stb_vorbis. Files with more than two channels keep the first
+// two, which is what a front-left/front-right mix would play anyway.
+#include "engine/audio/AudioClip.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include <stb_vorbis.h>
+
+namespace engine {
+namespace {
+
+uint32_t u32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t u16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+bool validFormat(int frequency, int channels) {
+    return frequency >= AudioClip::MIN_FREQUENCY && frequency <= AudioClip::MAX_FREQUENCY &&
+           channels >= 1;
+}
+
+bool tooLong(size_t frames, int frequency) {
+    return static_cast<double>(frames) > AudioClip::MAX_SECONDS * frequency;
+}
+
+float pcmSample(const uint8_t* p, int bits, bool isFloat) {
+    if (isFloat) {
+        if (bits == 32) {
+            float f;
+            std::memcpy(&f, p, 4);
+            return std::isfinite(f) ? std::fmax(-1.0f, std::fmin(1.0f, f)) : 0.0f;
+        }
+        double d;
+        std::memcpy(&d, p, 8);
+        return std::isfinite(d) ? static_cast<float>(std::fmax(-1.0, std::fmin(1.0, d))) : 0.0f;
+    }
+    switch (bits) {
+    case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
+    case 16: return static_cast<float>(static_cast<int16_t>(u16(p))) / 32768.0f;
+    case 24: {
+        int32_t v = int32_t(p[0]) | int32_t(p[1]) << 8 | int32_t(p[2]) << 16;
+        if (v & 0x800000)
+            v -= 0x1000000;
+        return static_cast<float>(v) / 8388608.0f;
+    }
+    default: return static_cast<float>(static_cast<int32_t>(u32(p))) / 2147483648.0f;
+    }
+}
+
+std::map<std::string, std::shared_ptr<AudioClip>>& cache() {
+    static std::map<std::string, std::shared_ptr<AudioClip>> c;
+    return c;
+}
+
+} // namespace
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int frequency, int channels,
+                                                  std::vector<float> samples) {
+    if (!validFormat(frequency, channels) || channels > 2 ||
+        samples.size() % static_cast<size_t>(channels) != 0) {
+        Log::error(logLine("audio clip ", name, ": unsupported format ", frequency, " Hz, ",
+                           channels, " channels"));
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->mName = std::move(name);
+    clip->mFrequency = frequency;
+    clip->mChannels = channels;
+    clip->mSamples = std::move(samples);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromWav(const std::vector<uint8_t>& bytes,
+                                              const std::string& name) {
+    auto fail = [&](const char* why) -> std::shared_ptr<AudioClip> {
+        Log::error(logLine("audio clip ", name, ": ", why));
+        return nullptr;
+    };
+    const size_t size = bytes.size();
+    const uint8_t* data = bytes.data();
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+        return fail("not a WAV file");
+
+    int format = 0, channels = 0, bits = 0, frequency = 0, blockAlign = 0;
+    bool haveFormat = false;
+    const uint8_t* pcm = nullptr;
+    size_t pcmBytes = 0;
+    size_t pos = 12;
+    while (pos + 8 <= size) {
+        const uint8_t* chunk = data + pos;
+        const size_t chunkSize = u32(chunk + 4);
+        const size_t available = size - pos - 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (chunkSize < 16 || chunkSize > available)
+                return fail("damaged format chunk");
+            format = u16(chunk + 8);
+            channels = u16(chunk + 10);
+            frequency = static_cast<int>(u32(chunk + 12));
+            blockAlign = u16(chunk + 20);
+            bits = u16(chunk + 22);
+            if (format == 0xFFFE && chunkSize >= 40)
+                format = u16(chunk + 8 + 24); // the sub-format of WAVE_FORMAT_EXTENSIBLE
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            // Writers that stream leave the size open; take what is there.
+            pcm = chunk + 8;
+            pcmBytes = chunkSize > available ? available : chunkSize;
+            if (haveFormat)
+                break;
+        }
+        if (chunkSize > available)
+            break;
+        pos += 8 + chunkSize + (chunkSize & 1u);
+    }
+    if (!haveFormat)
+        return fail("no format chunk");
+    if (!pcm)
+        return fail("no data chunk");
+    const bool isFloat = format == 3;
+    if (format != 1 && !isFloat)
+        return fail("only PCM and float WAV files are supported");
+    if (!(isFloat ? (bits == 32 || bits == 64) : (bits == 8 || bits == 16 || bits == 24 || bits == 32)))
+        return fail("unsupported sample size");
+    if (!validFormat(frequency, channels) || channels > 16)
+        return fail("unsupported rate or channel count");
+    const int bytesPerSample = bits / 8;
+    if (blockAlign != bytesPerSample * channels)
+        return fail("inconsistent block size");
+
+    const size_t frames = pcmBytes / static_cast<size_t>(blockAlign);
+    if (tooLong(frames, frequency))
+        return fail("too long");
+    const int keep = channels > 2 ? 2 : channels;
+    std::vector<float> samples;
+    samples.reserve(frames * static_cast<size_t>(keep));
+    for (size_t f = 0; f < frames; ++f) {
+        const uint8_t* frame = pcm + f * static_cast<size_t>(blockAlign);
+        for (int c = 0; c < keep; ++c)
+            samples.push_back(pcmSample(frame + c * bytesPerSample, bits, isFloat));
+    }
+    return fromSamples(name, frequency, keep, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromOgg(const std::vector<uint8_t>& bytes,
+                                              const std::string& name) {
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0 ||
+        bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        Log::error(logLine("audio clip ", name, ": not an Ogg file"));
+        return nullptr;
+    }
+    int error = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()),
+                                                &error, nullptr);
+    if (!vorbis) {
+        Log::error(logLine("audio clip ", name, ": damaged Ogg Vorbis data (", error, ")"));
+        return nullptr;
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    const int channels = info.channels;
+    const int frequency = static_cast<int>(info.sample_rate);
+    if (!validFormat(frequency, channels)) {
+        stb_vorbis_close(vorbis);
+        Log::error(logLine("audio clip ", name, ": unsupported rate or channel count"));
+        return nullptr;
+    }
+    const int keep = channels > 2 ? 2 : channels;
+    std::vector<float> samples;
+    std::vector<float> buffer(4096u * static_cast<size_t>(channels));
+    bool overLong = false;
+    for (;;) {
+        const int got = stb_vorbis_get_samples_float_interleaved(
+            vorbis, channels, buffer.data(), static_cast<int>(buffer.size()));
+        if (got <= 0)
+            break;
+        for (int f = 0; f < got; ++f)
+            for (int c = 0; c < keep; ++c)
+                samples.push_back(buffer[static_cast<size_t>(f * channels + c)]);
+        if (tooLong(samples.size() / static_cast<size_t>(keep), frequency)) {
+            overLong = true;
+            break;
+        }
+    }
+    stb_vorbis_close(vorbis);
+    if (overLong) {
+        Log::error(logLine("audio clip ", name, ": too long"));
+        return nullptr;
+    }
+    for (float& s : samples)
+        s = std::isfinite(s) ? std::fmax(-1.0f, std::fmin(1.0f, s)) : 0.0f;
+    return fromSamples(name, frequency, keep, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromBytes(const std::vector<uint8_t>& bytes,
+                                                const std::string& name) {
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
+        return fromOgg(bytes, name);
+    return fromWav(bytes, name);
+}
+
+std::shared_ptr<AudioClip> AudioClip::load(const std::string& resourcePath) {
+    auto& c = cache();
+    if (auto it = c.find(resourcePath); it != c.end())
+        return it->second;
+    std::string found;
+    for (const char* suffix : {"", ".wav", ".ogg"}) {
+        const std::string candidate = resourcePath + suffix;
+        if (Resources::exists(candidate)) {
+            found = candidate;
+            break;
+        }
+    }
+    if (found.empty()) {
+        Log::error(logLine("audio clip not found: ", resourcePath));
+        return nullptr;
+    }
+    auto bytes = Resources::bytes(found);
+    if (!bytes)
+        return nullptr;
+    auto clip = fromBytes(*bytes, resourcePath);
+    if (clip)
+        c[resourcePath] = clip;
+    return clip;
+}
+
+void AudioClip::clearCache() { cache().clear(); }
+
+} // namespace engine
