@@ -1,0 +1,8 @@
+// Registers this module's component types.
+#include "engine/core/EngineComponents.h"
+
+namespace engine {
+
+void registerUiComponents() {}
+
+} // namespace engine
