@@ -1,0 +1,33 @@
+// What the game asks of the operating system beyond the window: opening a web page in the
+// system browser and ending the run. Each platform folder implements it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Platform {
+public:
+    // Opens `url` in the system browser. Only http, https and mailto addresses are opened;
+    // anything else is refused with a log line. Answers whether the page was handed on.
+    static bool openUrl(const std::string& url);
+    static bool isOpenableUrl(const std::string& url);
+    // The program and its arguments that open `url`: the address is always one argument of
+    // its own and never passes through a shell. Empty for an address that is refused.
+    static std::vector<std::string> openUrlCommand(const std::string& url);
+
+    // Who opens pages. None (the default, for tests and headless runs) only logs; the desktop
+    // window installs launchBrowser.
+    using UrlHandler = std::function<bool(const std::string&)>;
+    static void setUrlHandler(UrlHandler handler);
+    // Starts the command of openUrlCommand as a detached process.
+    static bool launchBrowser(const std::string& url);
+
+    static void requestQuit();
+    static bool quitRequested();
+    static void clearQuit();
+};
+
+} // namespace engine
