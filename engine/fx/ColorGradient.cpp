@@ -1,0 +1,67 @@
+// Gradient parsing and evaluation.
+#include "engine/fx/ColorGradient.h"
+
+#include "engine/anim/ValueParser.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+ColorGradient::ColorGradient(std::vector<Key> keys) : mKeys(std::move(keys)) {
+    std::stable_sort(mKeys.begin(), mKeys.end(),
+                     [](const Key& a, const Key& b) { return a.time < b.time; });
+}
+
+bool ColorGradient::parse(std::string_view text) {
+    std::vector<Key> keys;
+    text = ValueParser::trim(text);
+    while (!text.empty()) {
+        const size_t semi = text.find(';');
+        const std::string_view piece = ValueParser::trim(text.substr(0, semi));
+        text = semi == std::string_view::npos ? std::string_view{} : text.substr(semi + 1);
+        if (piece.empty())
+            continue;
+        const size_t colon = piece.find(':');
+        if (colon == std::string_view::npos)
+            return false;
+        Key key;
+        const std::string colour(ValueParser::trim(piece.substr(colon + 1)));
+        if (!ValueParser::parseFloat(piece.substr(0, colon), key.time) ||
+            !Color::parse(colour.c_str(), key.color))
+            return false;
+        keys.push_back(key);
+    }
+    *this = ColorGradient(std::move(keys));
+    return true;
+}
+
+std::string ColorGradient::toString() const {
+    std::string out;
+    for (const Key& k : mKeys) {
+        char buf[64];
+        auto byte = [](float v) { return static_cast<unsigned>(clamp01(v) * 255.0f + 0.5f); };
+        std::snprintf(buf, sizeof buf, "%s%g:#%02x%02x%02x%02x", out.empty() ? "" : ";", k.time,
+                      byte(k.color.r), byte(k.color.g), byte(k.color.b), byte(k.color.a));
+        out += buf;
+    }
+    return out;
+}
+
+Color ColorGradient::evaluate(float t) const {
+    if (mKeys.empty())
+        return Color::white();
+    if (!(t > mKeys.front().time))
+        return mKeys.front().color;
+    if (t >= mKeys.back().time)
+        return mKeys.back().color;
+    size_t i = 1;
+    while (mKeys[i].time < t)
+        ++i;
+    const Key& a = mKeys[i - 1];
+    const Key& b = mKeys[i];
+    const float span = b.time - a.time;
+    return Color::lerp(a.color, b.color, span > 1e-9f ? (t - a.time) / span : 1.0f);
+}
+
+} // namespace engine
