@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "game/core/Config.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,10 @@ public:
     static const ::Config::CollectionDesc* CurrentCollectionDesc();
     static const ::Config::PictureDesc* CurrentPictureDesc();
 
+    // A running special-mode level names its own picture; its queue registers this source.
+    using PictureSource = std::function<const ::Config::PictureDesc*()>;
+    static void setSpecialPictureSource(PictureSource source);
+
     static int CurrentGiftScore();
     static int PreviousGiftScore();
     static int CurrentLevelIndex();
@@ -105,4 +110,5 @@ public:
 
 private:
     static inline bool sAdSdkInitialized = false;
+    static inline PictureSource sSpecialPictureSource;
 };

@@ -1,0 +1,23 @@
+// Loads a picture's image: picture paths from the configuration name JPEG resources under
+// "gfx/jpg".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Texture;
+}
+
+class TextureLoader {
+public:
+    // "gfx/monet_water" -> "gfx/jpg/monet_water.jpg": every "gfx" becomes "gfx/jpg".
+    static std::string jpgResourcePath(const std::string& path);
+    // The JPEG bytes of a picture, or none (logged by the resources) when missing.
+    static std::optional<std::vector<uint8_t>> loadJpegBytes(const std::string& path);
+    // The decoded picture with clamped wrapping, or none when missing or not an image.
+    static std::shared_ptr<engine::Texture> GetTextureFromGfx(const std::string& path);
+};
