@@ -1,0 +1,52 @@
+// Opening web pages: the address reaches the opener as one argument, never through a shell,
+// and addresses that could be read as options or other schemes are refused.
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(Platform, TheAddressIsOneArgumentWhateverItContains) {
+    const char* urls[] = {
+        "https://fresco.example/privacy",
+        "https://fresco.example/a b?x=1;rm -rf ~&y=$(id)|`whoami`'\"",
+        "HTTP://fresco.example/",
+        "mailto:team@fresco.example",
+    };
+    for (const char* url : urls) {
+        const auto command = Platform::openUrlCommand(url);
+        ASSERT_EQ(command.size(), 2u) << url;
+        EXPECT_EQ(command[0], "xdg-open");
+        EXPECT_EQ(command[1], url);
+    }
+}
+
+TEST(Platform, OddAddressesAreRefused) {
+    const char* urls[] = {"", "--help", "-https://x", "file:///etc/passwd",
+                          "javascript:alert(1)", "https://", "https://a\nb", "www.example"};
+    Platform::setUrlHandler([](const std::string&) {
+        ADD_FAILURE() << "handler called for a refused address";
+        return true;
+    });
+    for (const char* url : urls) {
+        EXPECT_TRUE(Platform::openUrlCommand(url).empty()) << url;
+        LogCapture log;
+        EXPECT_FALSE(Platform::openUrl(url)) << url;
+        EXPECT_TRUE(log.contains("open url refused")) << url;
+    }
+    Platform::setUrlHandler(nullptr);
+}
+
+TEST(Platform, OpenUrlGoesToTheHandler) {
+    std::string opened;
+    Platform::setUrlHandler([&](const std::string& url) {
+        opened = url;
+        return true;
+    });
+    LogCapture log;
+    EXPECT_TRUE(Platform::openUrl("https://fresco.example/privacy"));
+    EXPECT_EQ(opened, "https://fresco.example/privacy");
+    EXPECT_TRUE(log.contains("open url: https://fresco.example/privacy"));
+    Platform::setUrlHandler(nullptr);
+}
