@@ -116,7 +116,7 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(std::string_view x
         }
         bool ok = true;
         auto addCondition = [&](const std::string& parameter, ConditionMode mode,
-                                float threshold) {
+                                float threshold, bool triggerOnly = false) {
             Condition c;
             c.parameter = controller->findParameter(parameter);
             c.mode = mode;
@@ -128,7 +128,8 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(std::string_view x
                 return;
             }
             const ParameterType type = controller->mParameters[c.parameter].type;
-            const bool fits = type == ParameterType::Float
+            const bool fits = triggerOnly ? type == ParameterType::Trigger
+                              : type == ParameterType::Float
                                   ? (mode == ConditionMode::Greater || mode == ConditionMode::Less)
                                   : (type == ParameterType::Trigger ? mode == ConditionMode::If
                                                                     : (mode == ConditionMode::If ||
@@ -142,7 +143,7 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(std::string_view x
             t.conditions.push_back(c);
         };
         if (auto p = node.attribute("trigger"))
-            addCondition(*p, ConditionMode::If, 0);
+            addCondition(*p, ConditionMode::If, 0, true);
         if (auto p = node.attribute("if"))
             addCondition(*p, ConditionMode::If, 0);
         if (auto p = node.attribute("ifNot"))
