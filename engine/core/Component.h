@@ -54,9 +54,16 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class SceneManager;
+    friend class SequenceHandle;
+    friend class SequenceRunner;
+    friend class Transform;
+    friend class Template;
 
     // Called by GameObject when activeAndEnabled changes.
     void setLive(bool live);
+    // Delivers onEnable/onDisable to match the current state.
+    void refreshLive();
+    void forgetSequence(detail::SequenceState* state);
 
     GameObject* mGameObject = nullptr;
     bool mEnabled = true;

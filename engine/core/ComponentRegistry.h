@@ -30,11 +30,14 @@
 
 namespace engine {
 
+class Scene;
+
 // What a field setter may need besides the text: where the template came from and a way to
 // postpone work until the whole tree exists (references).
 struct FieldContext {
     std::string source;               // resource path, for log lines
-    GameObject* root = nullptr;       // paths resolve from here (nullptr: from the scene roots)
+    GameObject* root = nullptr;       // paths resolve from here...
+    Scene* scene = nullptr;           // ...or, without a root, from this scene's roots
     std::vector<std::function<void()>>* deferred = nullptr;
 
     // The object a reference path names, or nullptr.

@@ -19,6 +19,9 @@ class Component;
 class Transform;
 class RectTransform;
 class Scene;
+namespace detail {
+class TemplateBuilder;
+}
 
 class GameObject : public Object {
 public:
@@ -124,6 +127,7 @@ private:
     friend class SceneManager;
     friend class Template;
     friend class Engine;
+    friend class detail::TemplateBuilder;
 
     GameObject(std::string name, bool rectTransform);
 
@@ -151,6 +155,11 @@ private:
     void disableAll();
     void destroyHooks();
     void markDeadRecursive();
+    void markPendingRecursive();
+    // The end-of-frame step: destroys what is due; loops while destroys cause destroys.
+    static void runDeferredDestroys();
+    static void clearDestroyQueue();
+    static void removeComponentNow(Component* component);
 
     std::string mName;
     std::string mTag;

@@ -26,13 +26,14 @@ public:
     // An object by slash path from the roots ("Canvas/top_panel/gold"), or nullptr.
     GameObject* findPath(std::string_view slashPath) const;
 
+    // Teardown without deferral: onDisable and onDestroy for everything, then frees it. The
+    // SceneManager's to call, at the end of a frame.
+    void destroyAll();
+
 private:
     friend class GameObject;
     friend class Transform;
     friend class SceneManager;
-
-    // Teardown without deferral: onDisable and onDestroy for everything, then frees it.
-    void destroyAll();
 
     std::string mName;
     std::vector<std::unique_ptr<GameObject>> mRoots;

@@ -153,6 +153,9 @@ public:
     // How many sequences are registered (running or waiting), for tests and diagnostics.
     static size_t count();
     static void clear();
+
+private:
+    static void runPass(bool endOfFramePass);
 };
 
 } // namespace engine
