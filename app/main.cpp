@@ -1,11 +1,18 @@
 // Entry point of `fresco`: reads the command line, sets up the engine's services and runs
-// the game, or one of the support tools (`--resave`).
+// the game in its window or headless, or one of the support tools (`--resave`).
 #include "app/Options.h"
 #include "engine/core/Device.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "game/core/Game.h"
 
 #include <cstdio>
@@ -23,8 +30,11 @@ int main(int argc, char** argv) {
     }
     if (!options->logFile.empty() && !engine::Log::openFile(options->logFile))
         std::fprintf(stderr, "fresco: cannot open log file %s\n", options->logFile.c_str());
-    if (options->seed)
+    if (options->seed) {
         engine::Random::shared().setSeed(*options->seed);
+        // A seeded run on a fresh data folder must also draw the same device identifier.
+        engine::Device::setIdentifierSeed(*options->seed);
+    }
     if (!options->dataDir.empty())
         engine::Storage::setDataDir(options->dataDir);
     engine::Resources::setRoot(options->assetsDir.empty()
@@ -39,7 +49,28 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!options->inputFile.empty()) {
+        auto script = engine::InputScript::loadFile(options->inputFile);
+        if (!script) {
+            std::fprintf(stderr, "fresco: cannot read the input script %s\n",
+                         options->inputFile.c_str());
+            return 2;
+        }
+        engine::Input::setScript(std::move(script));
+    }
+
+    engine::Engine::initialize();
+    // The game's state exists before any scene's component asks for it.
     Game::checkInit();
     engine::Log::info("fresco initialized");
-    return 0;
+    engine::SceneManager::loadScene(options->scene);
+
+    engine::Platform::RunSettings run;
+    run.frames = options->frames;
+    run.dt = options->dt;
+    run.screenshot = options->screenshot;
+    const int code = options->headless ? engine::HeadlessPlatform::run(run)
+                                       : engine::SdlPlatform::run(run);
+    engine::Engine::shutdown();
+    return code;
 }

@@ -10,6 +10,13 @@ namespace engine {
 
 class Platform {
 public:
+    // How a run goes, from the command line.
+    struct RunSettings {
+        int frames = -1;        // stop after this many frames; -1 runs until closed
+        float dt = 0.0f;        // fixed frame time; 0 follows the clock
+        std::string screenshot; // PNG of the last frame, when set
+    };
+
     // Opens `url` in the system browser. Only http, https and mailto addresses are opened;
     // anything else is refused with a log line. Answers whether the page was handed on.
     static bool openUrl(const std::string& url);

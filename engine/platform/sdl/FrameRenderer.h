@@ -1,0 +1,22 @@
+// The link between the frame loop and the renderer: the platform installs the engine's render
+// function here, so a frame is drawn only when something asked for it, and knows afterwards
+// whether there is a new picture to show.
+#pragma once
+
+namespace engine {
+
+class FrameRenderer {
+public:
+    // Sets up the renderer on the current GL context; false when it cannot use it.
+    static bool initGL();
+    // Installs the render function on the engine. Without GL the renderer's null device
+    // draws, so headless runs count the same work.
+    static void install();
+    static void uninstall();
+    // Whether the last Engine::step drew a frame.
+    static bool drewLastFrame();
+    // The next frame is drawn whatever changed (the frame a screenshot is taken of).
+    static void forceNextFrame();
+};
+
+} // namespace engine
