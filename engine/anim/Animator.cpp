@@ -37,11 +37,6 @@ const char* typeText(Type type) {
     return "?";
 }
 
-bool sameChannel(const AnimationClip::Track& a, const AnimationClip::Track& b) {
-    return a.property == b.property && a.firstComponent == b.firstComponent &&
-           a.componentCount == b.componentCount && a.componentType == b.componentType &&
-           a.field == b.field;
-}
 
 } // namespace
 
@@ -234,22 +229,22 @@ void Animator::bind(Playback& playback) {
 }
 
 void Animator::fireEvents(const AnimationClip& clip, float from, float to, float length,
-                          bool loop) {
+                          bool loop, bool includeFrom) {
     // Collect first: a handler may switch states (play, triggers), which ends this pass.
+    // An event fires when the playhead reaches it: times in (from, to], and the entry time
+    // itself on the first advance so events at 0 are not lost.
+    auto reached = [&](float at) { return (at > from || (includeFrom && at == from)) && at <= to; };
     std::vector<const std::string*> due;
     for (const auto& e : clip.events()) {
         if (loop && length > 0) {
             const float firstCycle = std::floor(from / length);
             const float lastCycle = std::floor(to / length);
             for (float c = firstCycle; c <= lastCycle && c - firstCycle < MAX_LOOP_EVENTS_PER_FRAME;
-                 c += 1) {
-                const float at = c * length + e.time;
-                if (at >= from && at < to)
+                 c += 1)
+                if (reached(c * length + e.time))
                     due.push_back(&e.name);
-            }
-        } else if (from < length || (length <= 0 && from <= 0)) {
-            if (e.time >= from && (e.time < to || (to >= length && e.time <= length)))
-                due.push_back(&e.name);
+        } else if (e.time <= length && reached(e.time)) {
+            due.push_back(&e.name);
         }
     }
     const unsigned long long serial = mSerial;
@@ -271,7 +266,9 @@ void Animator::advancePlayback(Playback& playback, float dt, bool fire) {
     const float length = stateLength(playback.index);
     const bool loop = mController->states()[playback.index].loop;
     const float from = playback.time;
+    const bool first = !playback.advanced;
     playback.time += dt;
+    playback.advanced = true;
     if (!fire)
         return;
     const auto clip = mController->states()[playback.index].clip; // keep it alive for handlers
@@ -279,7 +276,7 @@ void Animator::advancePlayback(Playback& playback, float dt, bool fire) {
     const unsigned long long serial = mSerial;
     const Ref<Component> self(this);
     if (clip)
-        fireEvents(*clip, from, playback.time, length, loop);
+        fireEvents(*clip, from, playback.time, length, loop, first);
     if (!self || serial != mSerial)
         return;
     int finishedNow = 0;
@@ -370,13 +367,15 @@ void Animator::advance(float dt) {
     advancePlayback(mCurrent, scaled * stateSpeed(mCurrent.index), true);
     if (!self)
         return;
-    // A handler that switched states has already chosen; otherwise the transitions may.
-    if (serial == mSerial)
-        checkTransitions();
+    // The pose of the time reached is written even when a transition leaves the state now,
+    // so a clip's last keys always land. A handler that switched states has chosen already.
+    const bool switched = serial != mSerial;
     applyPose();
+    if (!switched && self && checkTransitions())
+        applyPose();
 }
 
-void Animator::samplePose(Playback& playback, std::vector<Sample>& out) {
+void Animator::samplePose(Playback& playback, std::vector<Scalar>& out) {
     out.clear();
     if (playback.index < 0)
         return;
@@ -395,11 +394,20 @@ void Animator::samplePose(Playback& playback, std::vector<Sample>& out) {
     for (size_t i = 0; i < tracks.size() && i < playback.bindings.size(); ++i) {
         if (!playback.bindings[i].object)
             continue;
-        Sample s{&tracks[i], &playback.bindings[i], {0, 0, 0, 0}};
-        AnimationClip::sample(tracks[i], t, s.value);
-        out.push_back(s);
+        float v[AnimationClip::MAX_COMPONENTS];
+        AnimationClip::sample(tracks[i], t, v);
+        for (int c = 0; c < tracks[i].componentCount; ++c)
+            out.push_back({&tracks[i], &playback.bindings[i], tracks[i].firstComponent + c, v[c]});
     }
 }
+
+namespace {
+
+bool sameTarget(const AnimationClip::Track& a, const AnimationClip::Track& b) {
+    return a.property == b.property && a.componentType == b.componentType && a.field == b.field;
+}
+
+} // namespace
 
 void Animator::applyPose() {
     if (!mController || mCurrent.index < 0 || mSettled)
@@ -412,92 +420,108 @@ void Animator::applyPose() {
         mFromScratch.clear();
     const float weight = fading && mFadeDuration > 0 ? clamp01(mFadeTime / mFadeDuration) : 1.0f;
 
-    // Writing an active flag may run other components' hooks, and they may switch our state.
-    const unsigned long long serial = mSerial;
+    // Blend into mPoseScratch; numbers only the old state drives keep its values until the
+    // fade ends. Active flags step: the state faded to decides.
+    const size_t own = mPoseScratch.size();
     std::vector<bool> matched(mFromScratch.size(), false);
-    for (const Sample& s : mPoseScratch) {
-        if (serial != mSerial)
-            return;
-        const Sample* from = nullptr;
+    for (size_t k = 0; k < own; ++k) {
+        Scalar& s = mPoseScratch[k];
         for (size_t i = 0; i < mFromScratch.size(); ++i) {
-            if (!matched[i] && mFromScratch[i].binding->object == s.binding->object &&
-                sameChannel(*mFromScratch[i].track, *s.track)) {
-                from = &mFromScratch[i];
-                matched[i] = true;
-                break;
-            }
+            const Scalar& f = mFromScratch[i];
+            if (matched[i] || f.component != s.component ||
+                f.binding->object != s.binding->object || !sameTarget(*f.track, *s.track))
+                continue;
+            matched[i] = true;
+            if (s.track->property != AnimationClip::Property::Active)
+                s.value = f.value + (s.value - f.value) * weight;
+            break;
         }
-        applySample(s, weight, from);
     }
-    // Channels only the old state drives hold its values until the fade ends.
-    for (size_t i = 0; i < mFromScratch.size() && serial == mSerial; ++i)
+    for (size_t i = 0; i < mFromScratch.size(); ++i)
         if (!matched[i])
-            applySample(mFromScratch[i], 1.0f, nullptr);
-    if (serial != mSerial)
-        return;
+            mPoseScratch.push_back(mFromScratch[i]);
+
+    // Group the numbers by object and property so a vector is written once; groups go out in
+    // the order the clip lists them, so hooks run by active flags run in a fixed order.
+    const unsigned long long serial = mSerial;
+    const Ref<Component> self(this);
+    std::vector<bool> written(mPoseScratch.size(), false);
+    for (size_t i = 0; i < mPoseScratch.size(); ++i) {
+        if (written[i])
+            continue;
+        mGroupScratch.clear();
+        for (size_t j = i; j < mPoseScratch.size(); ++j) {
+            if (written[j] || mPoseScratch[j].binding->object != mPoseScratch[i].binding->object ||
+                !sameTarget(*mPoseScratch[j].track, *mPoseScratch[i].track))
+                continue;
+            written[j] = true;
+            mGroupScratch.push_back(mPoseScratch[j]);
+        }
+        writeGroup(mGroupScratch.data(), mGroupScratch.data() + mGroupScratch.size());
+        // Writing an active flag may run other components' hooks, which may switch our state.
+        if (!self || serial != mSerial)
+            return;
+    }
 
     const auto& state = mController->states()[mCurrent.index];
-    const float length = stateLength(mCurrent.index);
-    if (!fading && !state.loop && mCurrent.time >= length)
+    if (!fading && !state.loop && mCurrent.time >= stateLength(mCurrent.index))
         mSettled = true;
     Engine::requestRedraw();
 }
 
-void Animator::applySample(const Sample& sample, float weight, const Sample* from) {
+void Animator::writeGroup(const Scalar* begin, const Scalar* end) {
     using P = AnimationClip::Property;
-    const AnimationClip::Track& track = *sample.track;
-    GameObject* object = sample.binding->object.get();
+    const AnimationClip::Track& track = *begin->track;
+    GameObject* object = begin->binding->object.get();
     if (!object)
         return;
-    float v[AnimationClip::MAX_COMPONENTS];
-    for (int c = 0; c < track.componentCount; ++c)
-        v[c] = from ? from->value[c] + (sample.value[c] - from->value[c]) * weight
-                    : sample.value[c];
-    auto put3 = [&](Vec3 current) {
-        float* xyz[3] = {&current.x, &current.y, &current.z};
-        for (int c = 0; c < track.componentCount; ++c)
-            *xyz[track.firstComponent + c] = v[c];
-        return current;
+    float v[AnimationClip::MAX_COMPONENTS] = {0, 0, 0, 0};
+    bool set[AnimationClip::MAX_COMPONENTS] = {false, false, false, false};
+    for (const Scalar* s = begin; s != end; ++s) {
+        v[s->component] = s->value;
+        set[s->component] = true;
+    }
+    auto merge3 = [&](Vec3 current) {
+        return Vec3{set[0] ? v[0] : current.x, set[1] ? v[1] : current.y,
+                    set[2] ? v[2] : current.z};
     };
-    auto put2 = [&](Vec2 current) {
-        float* xy[2] = {&current.x, &current.y};
-        for (int c = 0; c < track.componentCount; ++c)
-            *xy[track.firstComponent + c] = v[c];
-        return current;
+    auto merge2 = [&](Vec2 current) {
+        return Vec2{set[0] ? v[0] : current.x, set[1] ? v[1] : current.y};
     };
     Transform& tr = object->transform();
     switch (track.property) {
     case P::Position:
-        tr.setLocalPosition(put3(tr.localPosition()));
+        tr.setLocalPosition(merge3(tr.localPosition()));
         break;
     case P::Rotation:
-        tr.setLocalEulerAngles(track.componentCount == 3 ? Vec3{v[0], v[1], v[2]}
-                                                         : put3(tr.localEulerAngles()));
+        // Reading euler angles back from a rotation may give another equivalent triple; only a
+        // partial track needs to.
+        tr.setLocalEulerAngles(set[0] && set[1] && set[2] ? Vec3{v[0], v[1], v[2]}
+                                                          : merge3(tr.localEulerAngles()));
         break;
     case P::Scale:
-        tr.setLocalScale(put3(tr.localScale()));
+        tr.setLocalScale(merge3(tr.localScale()));
         break;
     case P::AnchoredPosition:
         if (RectTransform* rt = object->rectTransform())
-            rt->setAnchoredPosition(put2(rt->anchoredPosition()));
+            rt->setAnchoredPosition(merge2(rt->anchoredPosition()));
         break;
     case P::SizeDelta:
         if (RectTransform* rt = object->rectTransform())
-            rt->setSizeDelta(put2(rt->sizeDelta()));
+            rt->setSizeDelta(merge2(rt->sizeDelta()));
         break;
     case P::Alpha:
         if (!AlphaTarget::write(*object, v[0]))
             warnOnce(logLine("\"", track.path, "\" has nothing with an alpha"));
         break;
     case P::Active: {
-        // A step: the state being faded to decides at once.
-        const bool on = sample.value[0] >= 0.5f;
+        const bool on = v[0] >= 0.5f;
         if (object->activeSelf() != on)
             object->setActive(on);
         break;
     }
     case P::Float:
-        if (Component* c = sample.binding->component.get()) {
+        if (Component* c = begin->binding->component.get()) {
             if (const auto* info = ComponentRegistry::find(std::string_view(track.componentType)))
                 if (const auto* field = info->field(track.field)) {
                     char text[32];

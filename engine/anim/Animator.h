@@ -80,13 +80,17 @@ private:
         int index = -1;  // state index, -1 for none
         float time = 0;  // seconds into the state's clip
         bool finished = false; // the finished event went out (clips that do not loop)
+        bool advanced = false; // events at the entry time have had their chance
         bool bound = false;
         std::vector<Binding> bindings;
     };
-    struct Sample {
+    // One animated number: a component of a track's property on a bound object. Poses are
+    // blended per number, so a fade between "position" and "position.z" tracks still blends z.
+    struct Scalar {
         const AnimationClip::Track* track;
         Binding* binding;
-        float value[AnimationClip::MAX_COMPONENTS];
+        int component; // absolute: 2 is z even for a "position.z" track
+        float value;
     };
 
     bool parameterIndex(std::string_view name, AnimatorController::ParameterType type,
@@ -99,10 +103,12 @@ private:
     float stateLength(int index) const;
     float stateSpeed(int index) const;
     void advancePlayback(Playback& playback, float dt, bool fireEvents);
-    void fireEvents(const AnimationClip& clip, float from, float to, float length, bool loop);
-    void samplePose(Playback& playback, std::vector<Sample>& out);
+    void fireEvents(const AnimationClip& clip, float from, float to, float length, bool loop,
+                    bool includeFrom);
+    void samplePose(Playback& playback, std::vector<Scalar>& out);
     void applyPose();
-    void applySample(const Sample& sample, float weight, const Sample* from);
+    // Writes the scalars [begin, end), which share one object and property.
+    void writeGroup(const Scalar* begin, const Scalar* end);
     void warnOnce(const std::string& line) const;
 
     std::string mControllerPath;
@@ -121,8 +127,9 @@ private:
     unsigned long long mSerial = 0;
     std::map<std::string, std::function<void()>, std::less<>> mEventHandlers;
     mutable std::set<std::string, std::less<>> mWarned;
-    std::vector<Sample> mPoseScratch;
-    std::vector<Sample> mFromScratch;
+    std::vector<Scalar> mPoseScratch;
+    std::vector<Scalar> mFromScratch;
+    std::vector<Scalar> mGroupScratch;
 
     friend void registerAnimComponents();
 };
