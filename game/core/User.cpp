@@ -778,9 +778,8 @@ bool User::load(const engine::XmlNode& node) {
     const int keys = counter("keys");
     const int totalKeys = counter("total_keys");
     const int chestRoom = counter("chest_room");
-    std::optional<int> totalProgress = readInt(node, "total_progress", where);
-    if (totalProgress == -1)
-        totalProgress.reset();
+    // A stored -1 means "not counted"; it is counted below like an absent value.
+    const int totalProgress = readInt(node, "total_progress", where).value_or(-1);
     const int enterShop = counter("enter_shop");
     const int enterSecret = counter("enter_secret_gallery_count");
 
@@ -828,8 +827,8 @@ bool User::load(const engine::XmlNode& node) {
     mFrames = frameBits;
     mMainCollectionQueue = std::move(queue);
     mMuseums = std::move(museums);
-    if (totalProgress) {
-        mTotalProgress = *totalProgress;
+    if (totalProgress != -1) {
+        mTotalProgress = totalProgress;
     } else {
         int sum = 0;
         if (const Museum* main = getMuseum(Config::MAIN_MUSEUM, false))
