@@ -69,6 +69,7 @@ int HeadlessPlatform::run(const Platform::RunSettings& settings) {
     Log::info(logLine("headless: ran ", frame, " frames"));
 
     FrameRenderer::uninstall();
+    FrameRenderer::shutdownGL();
     window.reset();
     if (wantShot)
         SDL_Quit();

@@ -3,42 +3,44 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
-
-#if __has_include("engine/render/Renderer.h")
 #include "engine/render/Renderer.h"
-#define FRESCO_HAVE_RENDERER 1
-#endif
 
 namespace engine {
 namespace {
 
-bool gDrew = false;
+bool& drew() {
+    static bool d = false;
+    return d;
+}
 
 } // namespace
 
-bool FrameRenderer::initGL() {
-#ifdef FRESCO_HAVE_RENDERER
-    return Renderer::instance().initGL();
-#else
-    return false;
-#endif
+bool FrameRenderer::initGL() { return Renderer::instance().initGL(); }
+
+void FrameRenderer::shutdownGL() {
+    if (Renderer::instance().hasGL())
+        Renderer::instance().shutdownGL();
 }
 
 void FrameRenderer::install() {
     Engine::setRenderFunction([] {
-        gDrew = Engine::needsRedraw();
-        if (!gDrew)
-            return;
-#ifdef FRESCO_HAVE_RENDERER
-        Renderer::instance().renderFrame(Screen::width(), Screen::height());
-#endif
+        drew() = Engine::needsRedraw();
+        if (drew())
+            Renderer::instance().renderFrame(Screen::width(), Screen::height());
     });
 }
 
-void FrameRenderer::uninstall() { Engine::setRenderFunction(nullptr); }
+void FrameRenderer::uninstall() {
+    drew() = false;
+    // Back to the renderer's own hook, which tests and tools step without a platform.
+    Renderer::instance().install();
+}
 
-bool FrameRenderer::drewLastFrame() { return gDrew; }
+bool FrameRenderer::drewLastFrame() { return drew(); }
 
-void FrameRenderer::forceNextFrame() { Engine::requestRedraw(); }
+void FrameRenderer::forceNextFrame() {
+    Renderer::instance().invalidate();
+    Engine::requestRedraw();
+}
 
 } // namespace engine

@@ -9,6 +9,8 @@ class FrameRenderer {
 public:
     // Sets up the renderer on the current GL context; false when it cannot use it.
     static bool initGL();
+    // Before the context goes: the renderer returns to its null device.
+    static void shutdownGL();
     // Installs the render function on the engine. Without GL the renderer's null device
     // draws, so headless runs count the same work.
     static void install();

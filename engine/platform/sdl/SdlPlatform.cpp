@@ -256,6 +256,7 @@ int SdlPlatform::run(const Platform::RunSettings& settings) {
     }
 
     FrameRenderer::uninstall();
+    FrameRenderer::shutdownGL();
     Platform::setUrlHandler(nullptr);
     AudioMixer::instance().setBackend(nullptr);
     window.close();
