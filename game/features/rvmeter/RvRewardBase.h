@@ -1,0 +1,44 @@
+// One rung of the rewarded-video meter's ladder: the score that reaches it, whether it was
+// claimed, and what it gives. The kinds are told apart in the save file by their Class name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+class XmlNode;
+class XmlWriter;
+} // namespace engine
+
+// The meter screens supply the windows; until they exist every kind answers none.
+class UIWindow;
+
+class RvRewardBase {
+public:
+    virtual ~RvRewardBase() = default;
+
+    int Score() const { return mScore; }
+    void setScore(int score) { mScore = score; }
+    bool Claimed() const { return mClaimed; }
+    void setClaimed(bool claimed) { mClaimed = claimed; }
+
+    // Reads an "item" element; false when one of its attributes does not parse, so the
+    // meter can drop this item and go on with the next.
+    virtual bool loadFromXml(const engine::XmlNode& node);
+    // Writes the attributes into the "item" element the meter has opened.
+    virtual void saveToXml(engine::XmlWriter& writer) const;
+    // Grants the reward; the caller marks the item claimed and saves.
+    virtual void give() = 0;
+    virtual UIWindow* createWindow() = 0;
+    virtual std::string Class() const = 0;
+    virtual std::string Title() const = 0;
+
+protected:
+    // Reads an optional integer attribute into `value`; false when present and not a number.
+    static bool readInt(const engine::XmlNode& node, std::string_view name, int& value);
+    // The text of `key` with "{0}" replaced by the amount.
+    static std::string formatAmount(std::string_view key, int amount);
+
+    int mScore = 0;
+    bool mClaimed = false;
+};

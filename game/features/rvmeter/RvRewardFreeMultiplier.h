@@ -1,0 +1,22 @@
+// A number of free uses of the level reward's multiplier.
+#pragma once
+
+#include "game/features/rvmeter/RvRewardBase.h"
+
+class RvRewardFreeMultiplier : public RvRewardBase {
+public:
+    RvRewardFreeMultiplier() = default;
+    explicit RvRewardFreeMultiplier(int amount) : mAmount(amount) {}
+
+    int Amount() const { return mAmount; }
+
+    bool loadFromXml(const engine::XmlNode& node) override;
+    void saveToXml(engine::XmlWriter& writer) const override;
+    void give() override;
+    UIWindow* createWindow() override { return nullptr; }
+    std::string Class() const override { return "FreeMultiplier"; }
+    std::string Title() const override;
+
+private:
+    int mAmount = 0;
+};
