@@ -1,0 +1,11 @@
+// The hit's transform, through its collider.
+#include "engine/physics/RaycastHit.h"
+
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+
+} // namespace engine

@@ -1,0 +1,91 @@
+// The OpenGL ES 3.0 device (WebGL2 in the browser: only what both offer is used). It needs a
+// context made current by the platform before it is created and for as long as it lives.
+#pragma once
+
+#include "engine/render/RenderDevice.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class GLRenderDevice : public RenderDevice {
+public:
+    GLRenderDevice();
+    ~GLRenderDevice() override;
+
+    // False (logged) when no usable context is current; the device must then not be used.
+    bool valid() const { return mValid; }
+    const std::string& description() const { return mDescription; }
+
+    const char* name() const override { return "gl"; }
+    bool drawsPixels() const override { return true; }
+
+    uint32_t createTexture(int width, int height, const uint8_t* rgba) override;
+    void updateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) override;
+    void setTextureSampling(uint32_t handle, Texture::Wrap wrap, Texture::Filter filter) override;
+    void destroyTexture(uint32_t handle) override;
+    uint32_t createTarget(uint32_t colorTexture, int width, int height, bool depth) override;
+    void destroyTarget(uint32_t handle) override;
+    bool readPixels(uint32_t target, int x, int y, int width, int height, uint8_t* out) override;
+    uint32_t createBuffer() override;
+    void uploadBuffer(uint32_t handle, const Vertex* vertices, size_t vertexCount,
+                      const uint32_t* indices, size_t indexCount, bool stream) override;
+    void destroyBuffer(uint32_t handle) override;
+
+protected:
+    uint32_t createProgram(const Shader& shader) override;
+    void applyPass(const Pass& pass, uint32_t target) override;
+    void applyProgram(uint32_t program, const Shader& shader) override;
+    void applyPipeline(const PipelineState& state) override;
+    void applyScissor(bool enabled, const IntRect& rect) override;
+    void applyTexture(int unit, uint32_t handle) override;
+    void applyUniforms(uint32_t program, const Shader& shader, const Material& material,
+                       const Mat4& viewProjection, const Mat4& model, float time) override;
+    void drawIndexed(uint32_t buffer, uint32_t firstIndex, uint32_t indexCount) override;
+
+private:
+    struct Uniform {
+        int location = -1;
+        int scaleOffset = -1; // "<name>_ST" for textures
+        Vec4 value;
+        Vec4 valueSt;
+        bool known = false;
+    };
+    struct Program {
+        unsigned id = 0;
+        int viewProjection = -1;
+        int model = -1;
+        int time = -1;
+        std::vector<Uniform> uniforms; // in the shader's property order
+        Mat4 cachedViewProjection;
+        Mat4 cachedModel;
+        float cachedTime = -1;
+        bool matricesKnown = false;
+    };
+    struct Buffer {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+    };
+    struct Target {
+        unsigned fbo = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+
+    void bindFramebuffer(unsigned fbo);
+    // Binds on a unit the draw state never uses, so uploads leave the draw bindings alone.
+    void bindScratchTexture(unsigned id);
+
+    bool mValid = false;
+    std::string mDescription;
+    std::unordered_map<uint32_t, Program> mPrograms;
+    std::unordered_map<uint32_t, Buffer> mBuffers;
+    std::unordered_map<uint32_t, Target> mTargets;
+    uint32_t mNextBuffer = 0;
+    uint32_t mNextTarget = 0;
+    unsigned mFramebuffer = 0xffffffffu;
+    unsigned mBoundVao = 0xffffffffu;
+    Program* mCurrent = nullptr;
+};
+
+} // namespace engine
