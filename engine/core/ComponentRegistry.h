@@ -16,7 +16,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/RectTransform.h" // the usual targets of reference fields
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 #include <functional>
 #include <initializer_list>
