@@ -1,0 +1,50 @@
+// What one canvas draws this frame, in screen pixels (origin bottom-left): vertices, indices
+// and batches in draw order. Consecutive geometry with the same texture and clip rectangle is
+// one batch, so the renderer issues one draw call per batch with a scissor for the clip.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Texture;
+class UiMesh;
+
+class UiDrawList {
+public:
+    struct Vertex {
+        Vec2 position;
+        Vec2 uv;
+        Color color;
+    };
+    struct Batch {
+        std::shared_ptr<Texture> texture; // nullptr: white
+        bool clipped = false;
+        Rect clip;                        // screen pixels, when clipped
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+    };
+
+    // Appends a graphic's mesh moved by `toScreen`, its colours multiplied by `tint` (canvas
+    // group alpha), clipped by `clip` when given.
+    void append(const UiMesh& mesh, const Mat4& toScreen, Color tint, const Rect* clip);
+    void clear();
+
+    int sortingOrder = 0;
+    const std::vector<Vertex>& vertices() const { return mVertices; }
+    const std::vector<uint32_t>& indices() const { return mIndices; }
+    const std::vector<Batch>& batches() const { return mBatches; }
+    // Changes whenever the geometry does; the renderer skips a redraw when it is unchanged.
+    uint64_t hash() const;
+
+private:
+    std::vector<Vertex> mVertices;
+    std::vector<uint32_t> mIndices;
+    std::vector<Batch> mBatches;
+};
+
+} // namespace engine
