@@ -33,6 +33,12 @@ GameObject* Scene::findPath(std::string_view slashPath) const {
     return root->find(slashPath.substr(slash + 1));
 }
 
+void Scene::releaseWithoutHooks() {
+    for (auto& r : mRoots)
+        r->markDeadRecursive();
+    mRoots.clear();
+}
+
 void Scene::destroyAll() {
     // Hooks may create objects in this scene while it goes; they go too, within reason.
     for (int pass = 0; pass < 8 && !mRoots.empty(); ++pass) {

@@ -29,6 +29,9 @@ public:
     // Teardown without deferral: onDisable and onDestroy for everything, then frees it. The
     // SceneManager's to call, at the end of a frame.
     void destroyAll();
+    // Frees everything without running hooks: only for process exit, when the hooks' world
+    // (other statics) may already be gone.
+    void releaseWithoutHooks();
 
 private:
     friend class GameObject;

@@ -25,6 +25,14 @@ struct ManagerState {
     Scene* active = nullptr;
     Scene* creation = nullptr;
     std::vector<Request> pending;
+
+    // A game that exits without Engine::shutdown() must not run hooks among dead statics.
+    ~ManagerState() {
+        for (auto& scene : scenes)
+            scene->releaseWithoutHooks();
+        if (persistent)
+            persistent->releaseWithoutHooks();
+    }
 };
 ManagerState& state() {
     static ManagerState s;
@@ -166,6 +174,8 @@ void SceneManager::reset() {
         s.persistent->destroyAll();
         s.persistent.reset();
     }
+    // Hooks of the objects just destroyed may have asked for loads.
+    s.pending.clear();
 }
 
 } // namespace engine
