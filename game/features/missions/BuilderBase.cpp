@@ -37,14 +37,14 @@ int BuilderBase::lerpMinMax(std::string_view param, const DailyMission::Paramete
         }
     }
     const float f = std::clamp(t, 0.0f, 1.0f);
-    const float v = (f * (static_cast<float>(max) - static_cast<float>(min)) +
-                     static_cast<float>(min)) /
-                    static_cast<float>(stride);
+    const float v =
+        (f * (static_cast<float>(max) - static_cast<float>(min)) + static_cast<float>(min)) /
+        static_cast<float>(stride);
     // The default rounding mode rounds halves to the even neighbour.
     const float rounded = std::nearbyint(v);
     // Kept inside the int range so that a wild range in the content cannot overflow.
-    int64_t r = std::isfinite(rounded) ? static_cast<int64_t>(std::clamp(rounded, -2.0e9f, 2.0e9f))
-                                       : 1;
+    int64_t r =
+        std::isfinite(rounded) ? static_cast<int64_t>(std::clamp(rounded, -2.0e9f, 2.0e9f)) : 1;
     if (r < 2)
         r = 1;
     const int64_t result = stride * r;

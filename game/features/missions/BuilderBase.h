@@ -9,7 +9,7 @@
 class MissionBase;
 
 class BuilderBase : public BuilderInterface {
-public:
+  public:
     // Values are whole multiples of the stride within min..max.
     struct Range {
         int stride;
@@ -28,13 +28,13 @@ public:
     static int lerpMinMax(std::string_view param, const DailyMission::Parameters& parameters,
                           float t, int stride, int defMin, int defMax);
 
-protected:
+  protected:
     virtual bool accepts(int amount) const {
         (void)amount;
         return true;
     }
 
-private:
+  private:
     virtual std::unique_ptr<MissionBase> makeMission(int amount, int gold) const = 0;
 
     Range mAmount;

@@ -4,12 +4,12 @@
 #include "game/features/missions/BuilderBase.h"
 
 class BuilderChangeFrames : public BuilderBase {
-public:
+  public:
     static constexpr Range AMOUNT{5, 10, 30};
     static constexpr Range GOLD{50, 100, 300};
 
     BuilderChangeFrames() : BuilderBase(AMOUNT, GOLD) {}
 
-private:
+  private:
     std::unique_ptr<MissionBase> makeMission(int amount, int gold) const override;
 };

@@ -4,12 +4,12 @@
 #include "game/features/missions/BuilderBase.h"
 
 class BuilderCompleteLevels : public BuilderBase {
-public:
+  public:
     static constexpr Range AMOUNT{5, 10, 20};
     static constexpr Range GOLD{50, 150, 300};
 
     BuilderCompleteLevels() : BuilderBase(AMOUNT, GOLD) {}
 
-private:
+  private:
     std::unique_ptr<MissionBase> makeMission(int amount, int gold) const override;
 };

@@ -9,7 +9,7 @@
 class MissionInterface;
 
 class BuilderInterface {
-public:
+  public:
     virtual ~BuilderInterface() = default;
 
     // `t` in 0..1 places the mission in both the target and the reward range, so a larger

@@ -4,12 +4,12 @@
 #include "game/features/missions/BuilderBase.h"
 
 class BuilderMakeMoves : public BuilderBase {
-public:
+  public:
     static constexpr Range AMOUNT{10, 100, 200};
     static constexpr Range GOLD{50, 150, 300};
 
     BuilderMakeMoves() : BuilderBase(AMOUNT, GOLD) {}
 
-private:
+  private:
     std::unique_ptr<MissionBase> makeMission(int amount, int gold) const override;
 };

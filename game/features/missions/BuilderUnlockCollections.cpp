@@ -1,4 +1,5 @@
-// The UnlockCollections builder's mission and the rule that declines a target the player cannot reach.
+// The UnlockCollections builder's mission and the rule that declines a target the player cannot
+// reach.
 #include "game/features/missions/BuilderUnlockCollections.h"
 
 #include "game/core/Game.h"

@@ -4,16 +4,16 @@
 #include "game/features/missions/BuilderBase.h"
 
 class BuilderUnlockCollections : public BuilderBase {
-public:
+  public:
     static constexpr Range AMOUNT{1, 2, 5};
     static constexpr Range GOLD{50, 100, 200};
 
     BuilderUnlockCollections() : BuilderBase(AMOUNT, GOLD) {}
 
-protected:
+  protected:
     // A target needs that many collections still to enter.
     bool accepts(int amount) const override;
 
-private:
+  private:
     std::unique_ptr<MissionBase> makeMission(int amount, int gold) const override;
 };

@@ -4,16 +4,16 @@
 #include "game/features/missions/BuilderBase.h"
 
 class BuilderUnlockFrames : public BuilderBase {
-public:
+  public:
     static constexpr Range AMOUNT{1, 2, 4};
     static constexpr Range GOLD{50, 200, 500};
 
     BuilderUnlockFrames() : BuilderBase(AMOUNT, GOLD) {}
 
-protected:
+  protected:
     // A target needs that many frame styles still to buy.
     bool accepts(int amount) const override;
 
-private:
+  private:
     std::unique_ptr<MissionBase> makeMission(int amount, int gold) const override;
 };

@@ -67,7 +67,9 @@ DailyMission& DailyMission::Inst() {
 
 DailyMission::DailyMission() = default;
 
-DailyMission::~DailyMission() { dropSet(); }
+DailyMission::~DailyMission() {
+    dropSet();
+}
 
 std::unique_ptr<MissionInterface> DailyMission::createMission(std::string_view kind) {
     const Kind* found = findKind(kind);
@@ -93,7 +95,8 @@ void DailyMission::loadConfigText(std::string_view text) {
     mBuilderParameters.clear();
     engine::XmlDocument doc;
     if (!doc.parse(text)) {
-        engine::Log::error(engine::logLine("dailymission: configuration unreadable: ", doc.error()));
+        engine::Log::error(
+            engine::logLine("dailymission: configuration unreadable: ", doc.error()));
         return;
     }
     engine::XmlNode root = doc.child("dailymission");
@@ -223,13 +226,13 @@ void DailyMission::load(const engine::XmlNode& node) {
             continue;
         std::unique_ptr<MissionInterface> mission = createMission(kind);
         if (!mission) {
-            engine::Log::warning(engine::logLine("dailymission: unknown mission \"", kind,
-                                                 "\" skipped"));
+            engine::Log::warning(
+                engine::logLine("dailymission: unknown mission \"", kind, "\" skipped"));
             continue;
         }
         if (!mission->load(element)) {
-            engine::Log::warning(engine::logLine("dailymission: mission \"", kind,
-                                                 "\" with a bad number skipped"));
+            engine::Log::warning(
+                engine::logLine("dailymission: mission \"", kind, "\" with a bad number skipped"));
             continue;
         }
         missions.push_back(std::move(mission));

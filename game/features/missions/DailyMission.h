@@ -20,7 +20,7 @@ class MissionInterface;
 class BuilderInterface;
 
 class DailyMission {
-public:
+  public:
     using Parameters = std::map<std::string, std::string, std::less<>>;
     using MissionList = std::vector<std::unique_ptr<MissionInterface>>;
 
@@ -63,7 +63,7 @@ public:
     static std::unique_ptr<MissionInterface> createMission(std::string_view kind);
     static std::unique_ptr<BuilderInterface> createBuilder(std::string_view kind);
 
-private:
+  private:
     void checkDay();
     void startDay(int64_t now);
     void drawSet();

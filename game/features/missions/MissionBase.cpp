@@ -73,8 +73,8 @@ int MissionBase::incProgress(int n) {
     const int p = std::min(XUtils::addSaturated(mProgress, n), mAmount);
     if (p <= mProgress)
         return 0;
-    const int growth = static_cast<int>(std::min<int64_t>(
-        int64_t{p} - mProgress, std::numeric_limits<int>::max()));
+    const int growth = static_cast<int>(
+        std::min<int64_t>(int64_t{p} - mProgress, std::numeric_limits<int>::max()));
     mProgress = p;
     Game::EventDailyMissionProgress.raise(this);
     if (mProgress == mAmount && mState == MissionState::Active) {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 class MissionBase : public MissionInterface {
-public:
+  public:
     static constexpr int DEFAULT_GOLD = 100;
     static constexpr int DEFAULT_AMOUNT = 100;
 
@@ -35,12 +35,12 @@ public:
     // Case-insensitive; anything unknown reads as Active.
     static MissionState parseState(std::string_view text);
 
-protected:
+  protected:
     // Subscribes the kind's counting handler to its gameplay event.
     virtual engine::Connection subscribe() = 0;
     virtual const char* TitleKey() const = 0;
 
-private:
+  private:
     MissionState mState = MissionState::Active;
     int mGold = DEFAULT_GOLD;
     int mAmount = DEFAULT_AMOUNT;

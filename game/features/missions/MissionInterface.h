@@ -9,7 +9,7 @@ class XmlWriter;
 } // namespace engine
 
 class MissionInterface {
-public:
+  public:
     // A mission only moves forward: target reached, then reward claimed.
     enum class MissionState { Active = 0, Complete = 1, Finished = 2 };
 

@@ -4,14 +4,14 @@
 #include "game/features/missions/MissionBase.h"
 
 class MissionMakeMoves : public MissionBase {
-public:
+  public:
     static constexpr const char* KIND = "MakeMoves";
 
     using MissionBase::MissionBase;
 
     std::string Kind() const override { return KIND; }
 
-protected:
+  protected:
     engine::Connection subscribe() override;
     const char* TitleKey() const override { return "dailymission.makemoves"; }
 };

@@ -4,14 +4,14 @@
 #include "game/features/missions/MissionBase.h"
 
 class MissionUnlockFrames : public MissionBase {
-public:
+  public:
     static constexpr const char* KIND = "UnlockFrames";
 
     using MissionBase::MissionBase;
 
     std::string Kind() const override { return KIND; }
 
-protected:
+  protected:
     engine::Connection subscribe() override;
     const char* TitleKey() const override { return "dailymission.unlockframes"; }
 };

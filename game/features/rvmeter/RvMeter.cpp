@@ -28,13 +28,15 @@ RvMeter::~RvMeter() = default;
 std::unique_ptr<RvRewardBase> RvMeter::createReward(std::string_view className) {
     using Factory = std::unique_ptr<RvRewardBase> (*)();
     static const std::pair<std::string_view, Factory> KINDS[] = {
-        {"FreeMultiplier", [] { return std::unique_ptr<RvRewardBase>(new RvRewardFreeMultiplier); }},
+        {"FreeMultiplier",
+         [] { return std::unique_ptr<RvRewardBase>(new RvRewardFreeMultiplier); }},
         {"FreeSkip", [] { return std::unique_ptr<RvRewardBase>(new RvRewardFreeSkip); }},
         {"HardMode", [] { return std::unique_ptr<RvRewardBase>(new RvRewardHardMode); }},
         {"NoAds", [] { return std::unique_ptr<RvRewardBase>(new RvRewardNoAds); }},
         {"SecretCollection",
          [] { return std::unique_ptr<RvRewardBase>(new RvRewardSecretCollection); }},
-        {"SecretPainting", [] { return std::unique_ptr<RvRewardBase>(new RvRewardSecretPainting); }},
+        {"SecretPainting",
+         [] { return std::unique_ptr<RvRewardBase>(new RvRewardSecretPainting); }},
     };
     for (const auto& [name, factory] : KINDS) {
         if (name == className)
@@ -107,13 +109,13 @@ void RvMeter::load(const engine::XmlNode& node) {
         const std::string className = child.attribute("class", "");
         std::unique_ptr<RvRewardBase> item = createReward(className);
         if (!item) {
-            engine::Log::warning(engine::logLine("rvmeter: unknown item class \"", className,
-                                                 "\" skipped"));
+            engine::Log::warning(
+                engine::logLine("rvmeter: unknown item class \"", className, "\" skipped"));
             continue;
         }
         if (!item->loadFromXml(child)) {
-            engine::Log::warning(engine::logLine("rvmeter: item \"", className,
-                                                 "\" with a bad attribute skipped"));
+            engine::Log::warning(
+                engine::logLine("rvmeter: item \"", className, "\" with a bad attribute skipped"));
             continue;
         }
         items.push_back(std::move(item));
@@ -145,9 +147,13 @@ void RvMeter::progress() {
     mScore = std::min(XUtils::addSaturated(mScore, 1), MaxScore());
 }
 
-void RvMeter::forceComplete() { mScore = MaxScore(); }
+void RvMeter::forceComplete() {
+    mScore = MaxScore();
+}
 
-int RvMeter::MaxScore() const { return mInitialized ? mItems.back()->Score() : 0; }
+int RvMeter::MaxScore() const {
+    return mInitialized ? mItems.back()->Score() : 0;
+}
 
 bool RvMeter::hasUnclaimed() const {
     for (const auto& item : mItems) {
@@ -207,8 +213,9 @@ int RvMeter::getAdsCounter() const {
 
 int RvMeter::incAdsCounter() {
     const int64_t now = XUtils::getCurrentTimestamp();
-    const int count =
-        XUtils::getDay(now) == XUtils::getDay(mAdsTimestamp) ? XUtils::addSaturated(mAdsCounter, 1) : 1;
+    const int count = XUtils::getDay(now) == XUtils::getDay(mAdsTimestamp)
+                          ? XUtils::addSaturated(mAdsCounter, 1)
+                          : 1;
     mAdsTimestamp = now;
     mAdsCounter = count;
     return count;
@@ -216,12 +223,12 @@ int RvMeter::incAdsCounter() {
 
 void RvMeter::testProgressScale01() const {
     for (int score = 0; score <= MaxScore(); ++score)
-        engine::Log::info(engine::logLine("progress = ", score, ", scale = ",
-                                          getProgressScale01(score)));
+        engine::Log::info(
+            engine::logLine("progress = ", score, ", scale = ", getProgressScale01(score)));
 }
 
 void RvMeter::testAdsTillNextReward() const {
     for (int score = 0; score <= MaxScore(); ++score)
-        engine::Log::info(engine::logLine("progress = ", score, ", adsTillNextReward = ",
-                                          getAdsTillNextReward(score)));
+        engine::Log::info(engine::logLine("progress = ", score,
+                                          ", adsTillNextReward = ", getAdsTillNextReward(score)));
 }

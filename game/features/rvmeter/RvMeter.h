@@ -15,7 +15,7 @@ class XmlWriter;
 class RvRewardBase;
 
 class RvMeter {
-public:
+  public:
     // When false the meter never loads, so it is never saved and every query answers 0.
     static inline bool ENABLED = true;
     static constexpr const char* DEFAULT_RESOURCE = "rv_meter_default";
@@ -66,7 +66,7 @@ public:
     // The reward kind named "RvReward" + className, or none for an unknown name.
     static std::unique_ptr<RvRewardBase> createReward(std::string_view className);
 
-private:
+  private:
     bool mInitialized = false;
     int mScore = 0;
     int mGoldForAds = 999;

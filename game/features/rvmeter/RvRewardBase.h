@@ -14,7 +14,7 @@ class XmlWriter;
 class UIWindow;
 
 class RvRewardBase {
-public:
+  public:
     virtual ~RvRewardBase() = default;
 
     int Score() const { return mScore; }
@@ -33,7 +33,7 @@ public:
     virtual std::string Class() const = 0;
     virtual std::string Title() const = 0;
 
-protected:
+  protected:
     // Reads an optional integer attribute into `value`; false when present and not a number.
     static bool readInt(const engine::XmlNode& node, std::string_view name, int& value);
     // The text of `key` with "{0}" replaced by the amount.

@@ -4,7 +4,7 @@
 #include "game/features/rvmeter/RvRewardBase.h"
 
 class RvRewardFreeMultiplier : public RvRewardBase {
-public:
+  public:
     RvRewardFreeMultiplier() = default;
     explicit RvRewardFreeMultiplier(int amount) : mAmount(amount) {}
 
@@ -17,6 +17,6 @@ public:
     std::string Class() const override { return "FreeMultiplier"; }
     std::string Title() const override;
 
-private:
+  private:
     int mAmount = 0;
 };

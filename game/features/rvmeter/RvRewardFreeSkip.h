@@ -4,7 +4,7 @@
 #include "game/features/rvmeter/RvRewardBase.h"
 
 class RvRewardFreeSkip : public RvRewardBase {
-public:
+  public:
     RvRewardFreeSkip() = default;
     explicit RvRewardFreeSkip(int amount) : mAmount(amount) {}
 
@@ -17,6 +17,6 @@ public:
     std::string Class() const override { return "FreeSkip"; }
     std::string Title() const override;
 
-private:
+  private:
     int mAmount = 0;
 };

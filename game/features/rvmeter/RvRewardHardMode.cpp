@@ -4,7 +4,9 @@
 #include "game/core/Game.h"
 #include "game/core/Localization.h"
 
-void RvRewardHardMode::give() { Game::HardmodeAvailable = true; }
+void RvRewardHardMode::give() {
+    Game::HardmodeAvailable = true;
+}
 
 std::string RvRewardHardMode::Title() const {
     return Game::Loc().getString("rvmeter.hardmode");

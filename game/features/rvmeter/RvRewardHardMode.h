@@ -4,7 +4,7 @@
 #include "game/features/rvmeter/RvRewardBase.h"
 
 class RvRewardHardMode : public RvRewardBase {
-public:
+  public:
     void give() override;
     UIWindow* createWindow() override { return nullptr; }
     std::string Class() const override { return "HardMode"; }

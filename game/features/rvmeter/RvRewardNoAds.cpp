@@ -13,4 +13,6 @@ void RvRewardNoAds::give() {
     // TODO: hide a banner already on screen through the advertising facade.
 }
 
-std::string RvRewardNoAds::Title() const { return Game::Loc().getString("rvmeter.noads"); }
+std::string RvRewardNoAds::Title() const {
+    return Game::Loc().getString("rvmeter.noads");
+}

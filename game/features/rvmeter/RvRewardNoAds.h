@@ -4,7 +4,7 @@
 #include "game/features/rvmeter/RvRewardBase.h"
 
 class RvRewardNoAds : public RvRewardBase {
-public:
+  public:
     static constexpr int BONUS_GOLD = 10000;
 
     void give() override;

@@ -6,7 +6,7 @@
 #include "game/features/rvmeter/RvRewardBase.h"
 
 class RvRewardSecretPainting : public RvRewardBase {
-public:
+  public:
     RvRewardSecretPainting() = default;
     explicit RvRewardSecretPainting(int amount) : mAmount(amount) {}
 
@@ -22,6 +22,6 @@ public:
     // The first still hidden picture, the one the next give() reveals; none when all are out.
     const Config::PictureDesc* getPictureDesc() const;
 
-private:
+  private:
     int mAmount = 0;
 };
