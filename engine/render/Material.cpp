@@ -112,7 +112,9 @@ const Material::Value* Material::find(std::string_view property) const {
     return it != values.end() && it->name == property ? &*it : nullptr;
 }
 
-bool Material::hasProperty(std::string_view property) const { return find(property) != nullptr; }
+bool Material::hasProperty(std::string_view property) const {
+    return find(property) != nullptr || mData->shader->property(property) != nullptr;
+}
 
 void Material::setTexture(std::string_view property, std::shared_ptr<Texture> texture) {
     if (const Value* v = find(property); v && v->texture == texture)
@@ -147,10 +149,27 @@ Vec2 Material::textureOffset(std::string_view property) const {
     return v ? Vec2{v->scaleOffset.z, v->scaleOffset.w} : Vec2{0, 0};
 }
 
+bool Material::storeDefault(std::string_view property, Vec4 value) {
+    const Shader::Property* p = mData->shader->property(property);
+    if (!p || p->type == Shader::PropertyType::Texture || !(p->defaultValue == value))
+        return false;
+    // A value equal to the shader's default is not stored, so a material set back to its
+    // default is the same content as one never changed, and the two still batch.
+    if (find(property)) {
+        Data& d = edit();
+        d.values.erase(std::remove_if(d.values.begin(), d.values.end(),
+                                      [&](const Value& v) { return v.name == property; }),
+                       d.values.end());
+    }
+    return true;
+}
+
 void Material::setColor(std::string_view property, Color color) {
     Vec4 value{color.r, color.g, color.b, color.a};
     if (const Value* v = find(property); v && v->type == Shader::PropertyType::Color &&
                                          v->value == value)
+        return;
+    if (storeDefault(property, value))
         return;
     slot(property, Shader::PropertyType::Color).value = value;
 }
@@ -167,6 +186,8 @@ void Material::setFloat(std::string_view property, float value) {
     if (const Value* v = find(property); v && v->type == Shader::PropertyType::Float &&
                                          v->value.x == value)
         return;
+    if (storeDefault(property, {value, 0, 0, 0}))
+        return;
     slot(property, Shader::PropertyType::Float).value = {value, 0, 0, 0};
 }
 
@@ -179,6 +200,8 @@ float Material::getFloat(std::string_view property) const {
 }
 
 void Material::setVector(std::string_view property, Vec4 value) {
+    if (storeDefault(property, value))
+        return;
     slot(property, Shader::PropertyType::Vector).value = value;
 }
 

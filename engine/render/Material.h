@@ -67,6 +67,7 @@ public:
     float getFloat(std::string_view property) const;
     void setVector(std::string_view property, Vec4 value);
     Vec4 vector(std::string_view property) const;
+    // Set on this material or known to its shader.
     bool hasProperty(std::string_view property) const;
 
     int renderQueue() const { return mData->queue; }
@@ -117,6 +118,8 @@ private:
         mutable bool hashValid = false;
     };
     Data& edit();
+    // True when `value` is the shader's default for the property (then nothing is stored).
+    bool storeDefault(std::string_view property, Vec4 value);
     Value& slot(std::string_view property, Shader::PropertyType type);
 
     std::shared_ptr<Data> mData;

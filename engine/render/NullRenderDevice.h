@@ -4,6 +4,8 @@
 
 #include "engine/render/RenderDevice.h"
 
+#include <vector>
+
 namespace engine {
 
 class NullRenderDevice : public RenderDevice {
@@ -25,6 +27,17 @@ public:
     }
     void destroyBuffer(uint32_t) override {}
 
+    // Tests may record what each draw call used, in order.
+    struct Recorded {
+        const Material* material = nullptr;
+        uint32_t indexCount = 0;
+    };
+    void setRecording(bool recording) {
+        mRecording = recording;
+        mRecorded.clear();
+    }
+    const std::vector<Recorded>& recorded() const { return mRecorded; }
+
 protected:
     uint32_t createProgram(const Shader&) override { return ++mNext; }
     void applyPass(const Pass&, uint32_t) override {}
@@ -32,12 +45,20 @@ protected:
     void applyPipeline(const PipelineState&) override {}
     void applyScissor(bool, const IntRect&) override {}
     void applyTexture(int, uint32_t) override {}
-    void applyUniforms(uint32_t, const Shader&, const Material&, const Mat4&, const Mat4&,
-                       float) override {}
-    void drawIndexed(uint32_t, uint32_t, uint32_t) override {}
+    void applyUniforms(uint32_t, const Shader&, const Material& material, const Mat4&,
+                       const Mat4&, float) override {
+        mLastMaterial = &material;
+    }
+    void drawIndexed(uint32_t, uint32_t, uint32_t indexCount) override {
+        if (mRecording)
+            mRecorded.push_back({mLastMaterial, indexCount});
+    }
 
 private:
     uint32_t mNext = 0;
+    bool mRecording = false;
+    const Material* mLastMaterial = nullptr;
+    std::vector<Recorded> mRecorded;
 };
 
 } // namespace engine

@@ -11,6 +11,8 @@
 #include <map>
 #include <optional>
 
+// Static: the decoder stays private to this file, so no other object's copy can clash.
+#define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_JPEG
 #define STBI_ONLY_PNG
