@@ -10,6 +10,7 @@
 #include "engine/platform/sdl/Screenshot.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include <SDL_keyboard.h>
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_STATIC
