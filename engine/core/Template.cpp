@@ -222,9 +222,13 @@ void TemplateBuilder::component(const XmlNode& el, GameObject& go, const std::st
         go.attach(std::move(made));
     }
     FieldContext ctx = context(source, templateRoot);
+    bool typeSeen = false;
     for (auto& [name, value] : el.attributes()) {
-        if (name == "type")
+        // The first `type` names the component; a repeated one sets a field called "type".
+        if (name == "type" && !typeSeen) {
+            typeSeen = true;
             continue;
+        }
         if (name == "enabled") {
             bool enabled = true;
             if (detail::parseValue(value, enabled))
