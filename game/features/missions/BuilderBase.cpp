@@ -42,12 +42,11 @@ int BuilderBase::lerpMinMax(std::string_view param, const DailyMission::Paramete
         static_cast<float>(stride);
     // The default rounding mode rounds halves to the even neighbour.
     const float rounded = std::nearbyint(v);
-    // Kept inside the int range so that a wild range in the content cannot overflow.
-    int64_t r =
-        std::isfinite(rounded) ? static_cast<int64_t>(std::clamp(rounded, -2.0e9f, 2.0e9f)) : 1;
+    int64_t r = static_cast<int64_t>(rounded);
     if (r < 2)
         r = 1;
     const int64_t result = stride * r;
+    // A range near the ends of int in the content must not wrap round.
     return static_cast<int>(std::clamp<int64_t>(result, std::numeric_limits<int>::min(),
                                                 std::numeric_limits<int>::max()));
 }
