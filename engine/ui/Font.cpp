@@ -19,10 +19,35 @@ struct Font::Impl {
 
 Font::~Font() = default;
 
+namespace {
+
+uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
+    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+}
+uint16_t be16(const std::vector<uint8_t>& b, size_t at) { return uint16_t((b[at] << 8) | b[at + 1]); }
+
+// stb_truetype trusts the table directory; check that it and every table lie in the file.
+bool tablesInside(const std::vector<uint8_t>& bytes, size_t offset) {
+    if (offset + 12 > bytes.size())
+        return false;
+    const size_t tables = be16(bytes, offset + 4);
+    if (offset + 12 + tables * 16 > bytes.size())
+        return false;
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t record = offset + 12 + i * 16;
+        const uint64_t start = be32(bytes, record + 8), length = be32(bytes, record + 12);
+        if (start + length > bytes.size())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::shared_ptr<Font> Font::fromBytes(std::vector<uint8_t> bytes, std::string name) {
     // stb_truetype reads tables by offsets it finds in the file; refuse what is obviously not a
     // font before handing it over.
-    if (bytes.size() < 12) {
+    if (bytes.size() < 16) {
         Log::error(logLine("font ", name, ": file too small"));
         return nullptr;
     }
@@ -30,7 +55,15 @@ std::shared_ptr<Font> Font::fromBytes(std::vector<uint8_t> bytes, std::string na
     impl->bytes = std::move(bytes);
     const unsigned char* data = impl->bytes.data();
     int offset = stbtt_GetFontOffsetForIndex(data, 0);
-    if (offset < 0 || !stbtt_InitFont(&impl->info, data, offset)) {
+    if (offset < 0) {
+        Log::error(logLine("font ", name, ": not a TrueType font"));
+        return nullptr;
+    }
+    if (!tablesInside(impl->bytes, static_cast<size_t>(offset))) {
+        Log::error(logLine("font ", name, ": damaged table directory"));
+        return nullptr;
+    }
+    if (!stbtt_InitFont(&impl->info, data, offset)) {
         Log::error(logLine("font ", name, ": not a TrueType font"));
         return nullptr;
     }
