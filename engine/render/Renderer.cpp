@@ -337,7 +337,13 @@ void Renderer::collectCamera(Camera& camera, bool build, int width, int height, 
     if (!build)
         return;
 
-    std::sort(mItems.begin(), mItems.end(), [](const Item& a, const Item& b) {
+    // Items are large; sort their positions and walk them in that order.
+    mOrder.resize(mItems.size());
+    for (size_t k = 0; k < mOrder.size(); ++k)
+        mOrder[k] = static_cast<uint32_t>(k);
+    std::sort(mOrder.begin(), mOrder.end(), [this](uint32_t ia, uint32_t ib) {
+        const Item& a = mItems[ia];
+        const Item& b = mItems[ib];
         if (a.queue != b.queue)
             return a.queue < b.queue;
         if (a.layer != b.layer)
@@ -356,6 +362,7 @@ void Renderer::collectCamera(Camera& camera, bool build, int width, int height, 
             return a.depth < b.depth;
         return a.sequence < b.sequence;
     });
+    auto at = [this](size_t k) -> const Item& { return mItems[mOrder[k]]; };
 
     Command passCommand;
     passCommand.pass = true;
@@ -370,7 +377,7 @@ void Renderer::collectCamera(Camera& camera, bool build, int width, int height, 
 
     size_t i = 0;
     while (i < mItems.size()) {
-        const Item& first = mItems[i];
+        const Item& first = at(i);
         Command command;
         command.call.shader = &first.material->shader();
         command.call.material = first.material;
@@ -391,17 +398,22 @@ void Renderer::collectCamera(Camera& camera, bool build, int width, int height, 
         size_t batchVertices = 0;
         size_t j = i;
         while (j < mItems.size()) {
-            const Item& item = mItems[j];
+            const Item& item = at(j);
             if (item.geometry.mesh || (j > i && !drawsLike(first, item)))
                 break;
             size_t n = item.geometry.vertices->size();
             if (j > i && batchVertices + n > MAX_BATCH_VERTICES)
                 break;
-            uint32_t base = static_cast<uint32_t>(mStreamVertices.size());
-            mStreamVertices.insert(mStreamVertices.end(), item.geometry.vertices->begin(),
-                                   item.geometry.vertices->end());
-            for (uint32_t index : *item.geometry.indices)
-                mStreamIndices.push_back(base + index);
+            size_t base = mStreamVertices.size();
+            mStreamVertices.resize(base + n);
+            std::memcpy(&mStreamVertices[base], item.geometry.vertices->data(),
+                        n * sizeof(RenderDevice::Vertex));
+            const std::vector<uint32_t>& source = *item.geometry.indices;
+            size_t at = mStreamIndices.size();
+            mStreamIndices.resize(at + source.size());
+            uint32_t* out = &mStreamIndices[at];
+            for (size_t k = 0; k < source.size(); ++k)
+                out[k] = static_cast<uint32_t>(base) + source[k];
             batchVertices += n;
             ++j;
         }

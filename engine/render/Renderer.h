@@ -119,6 +119,7 @@ private:
 
     // Frame building, kept between frames to reuse the storage.
     std::vector<Item> mItems;
+    std::vector<uint32_t> mOrder;
     std::vector<Command> mCommands;
     std::vector<RenderDevice::Vertex> mStreamVertices;
     std::vector<uint32_t> mStreamIndices;
