@@ -76,8 +76,9 @@ void registerFxComponents() {
     auto b = ComponentRegistry::add<ParticleSystem>("ParticleSystem");
     b.field("playOnAwake", &ParticleSystem::mPlayOnAwake)
         .field("unscaledTime", &ParticleSystem::mUnscaledTime)
-        .field("texture", &ParticleSystem::mTexturePath)
-        .field("sortingOrder", &ParticleSystem::mSortingOrder)
+        .field("texture", &ParticleSystem::mTexturePath) // the material is made in onCreate
+        .field("sortingOrder", &ParticleSystem::setSortingOrder)
+        .field("sortingLayer", &ParticleSystem::setSortingLayer)
         .enumField("blend", &ParticleSystem::mBlend,
                    {{"alpha", ParticleSystem::Blend::Alpha},
                     {"additive", ParticleSystem::Blend::Additive}})

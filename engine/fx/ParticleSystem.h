@@ -1,10 +1,11 @@
 // A particle effect on a scene object: runs a ParticleSimulation with the object's transform
-// every frame and hands its camera-facing quads to the renderer as one mesh. Effects are
+// every frame and is its own renderer, handing the camera-facing quads of all its particles to
+// the renderer as one mesh (so its sorting order is set like any renderer's). Effects are
 // content: templates under "particles/" set the fields below.
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/fx/ParticleSimulation.h"
+#include "engine/render/BaseRenderer.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace engine {
 
-class ParticleSystem : public Component {
+class ParticleSystem : public BaseRenderer {
 public:
     enum class StopBehavior { StopEmitting, StopEmittingAndClear };
     // What happens to the object once the effect has stopped and its last particle died.
@@ -21,6 +22,7 @@ public:
 
     const char* typeName() const override { return "ParticleSystem"; }
 
+    void onCreate() override;
     void onEnable() override;
     void update(float dt) override;
 
@@ -45,13 +47,12 @@ public:
     bool unscaledTime() const { return mUnscaledTime; }
     void setUnscaledTime(bool on) { mUnscaledTime = on; }
 
-    // How it is drawn.
+    // How it is drawn: a texture resource (none: a soft round dot) with the "particles/alpha"
+    // or "particles/additive" material; the sorting order is the renderer's.
     const std::string& texturePath() const { return mTexturePath; }
-    void setTexturePath(std::string path) { mTexturePath = std::move(path); }
+    void setTexturePath(std::string path);
     Blend blend() const { return mBlend; }
-    void setBlend(Blend blend) { mBlend = blend; }
-    int sortingOrder() const { return mSortingOrder; }
-    void setSortingOrder(int order) { mSortingOrder = order; }
+    void setBlend(Blend blend);
 
     // The matrix that places the simulation's coordinates in the world: the object's own for a
     // local simulation, identity for a world one.
@@ -62,15 +63,24 @@ public:
                       std::vector<ParticleSimulation::Vertex>& vertices,
                       std::vector<uint32_t>& indices) const;
 
+protected:
+    bool buildLocal(std::vector<RenderDevice::Vertex>& vertices,
+                    std::vector<uint32_t>& indices) override;
+    uint64_t localKey() const override;
+    bool worldSpaceVertices() const override;
+
 private:
+    void applyMaterial();
+
     ParticleSimulation mSimulation;
     bool mPlayOnAwake = true;
     StopAction mStopAction = StopAction::None;
     bool mUnscaledTime = false;
     std::string mTexturePath;
     Blend mBlend = Blend::Alpha;
-    int mSortingOrder = 0;
     bool mWasAlive = false;
+    uint64_t mVersion = 1; // bumped whenever the particles changed
+    std::vector<ParticleSimulation::Vertex> mQuadScratch;
 
     friend void registerFxComponents();
 };

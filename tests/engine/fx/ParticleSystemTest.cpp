@@ -151,3 +151,29 @@ TEST_F(ParticleSystemTest, LocalGeometryFollowsTheObjectsScaleAndFacesTheCamera)
     EXPECT_NEAR(c.y - a.y, 2.0f, 1e-4f);
     EXPECT_NEAR(c.z - a.z, 0.0f, 1e-4f);
 }
+
+TEST_F(ParticleSystemTest, IsARendererWithOneQuadPerParticle) {
+    ParticleSystem* p = fromTemplate(R"(rateOverTime="0" bursts="0:5" blend="additive" )"
+                                     R"(space="world" shape="point" startSpeed="0" sortingOrder="1001")");
+    ASSERT_TRUE(p);
+    p->gameObject().transform().setPosition({3, 0, 0});
+    frames(1);
+    BaseRenderer& renderer = *p;
+    EXPECT_EQ(renderer.sortingOrder(), 1001);
+    EXPECT_EQ(renderer.material().shaderName(), "particles/additive");
+    EXPECT_TRUE(renderer.material().mainTexture()); // the soft dot stands in for a texture
+    BaseRenderer::Geometry g;
+    ASSERT_TRUE(renderer.geometry(g));
+    ASSERT_TRUE(g.vertices);
+    EXPECT_EQ(g.vertices->size(), 5u * 4u);
+    EXPECT_EQ(g.indices->size(), 5u * 6u);
+    // World-space particles are not moved again by the object's matrix.
+    EXPECT_NEAR(g.center.x, 3.0f, 1e-4f);
+    const uint64_t stamp = g.stamp;
+    frames(1);
+    ASSERT_TRUE(renderer.geometry(g));
+    EXPECT_NE(g.stamp, stamp); // particles aged: new geometry
+
+    p->stop(ParticleSystem::StopBehavior::StopEmittingAndClear);
+    EXPECT_FALSE(renderer.geometry(g));
+}
