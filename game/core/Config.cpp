@@ -15,9 +15,25 @@ namespace {
 using engine::Log;
 using engine::logLine;
 
+// Where a value sits, for the log; spelled out only when something is wrong.
+struct Where {
+    std::string_view kind;
+    std::string_view id;
+    int index = -1;
+};
+
+std::ostream& operator<<(std::ostream& out, const Where& where) {
+    out << where.kind;
+    if (where.index >= 0)
+        out << " " << where.index << " of";
+    if (!where.id.empty())
+        out << " " << where.id;
+    return out;
+}
+
 // A number that does not parse keeps the default, so one typo in the content does not stop
 // the game; the log names the place.
-int readInt(const engine::XmlNode& node, std::string_view name, int def, std::string_view where) {
+int readInt(const engine::XmlNode& node, std::string_view name, int def, const Where& where) {
     auto value = node.attribute(name);
     if (!value)
         return def;
@@ -28,8 +44,7 @@ int readInt(const engine::XmlNode& node, std::string_view name, int def, std::st
     return def;
 }
 
-bool readFlag(const engine::XmlNode& node, std::string_view name, bool def,
-              std::string_view where) {
+bool readFlag(const engine::XmlNode& node, std::string_view name, bool def, const Where& where) {
     return readInt(node, name, def ? 1 : 0, where) != 0;
 }
 
@@ -78,7 +93,7 @@ std::string Config::PictureDesc::FileName() const {
 }
 
 void Config::PictureDesc::load(const engine::XmlNode& node) {
-    const std::string where = logLine("picture ", mIndexInCollection, " of ", mCollectionId);
+    const Where where{"picture", mCollectionId, mIndexInCollection};
     mPath = node.attribute("path", "");
     mCost = readInt(node, "cost", 100, where);
     mAuthor = node.attribute("author", "");
@@ -157,7 +172,7 @@ int Config::CollectionDesc::load(const engine::XmlNode& node, int& indexInMuseum
     if (mPictures.empty())
         return 0;
 
-    const std::string where = "collection " + mCollectionId;
+    const Where where{"collection", mCollectionId, -1};
     mWall = readInt(node, "wall", 1, where);
     mWallDetail = readInt(node, "wall_detail", 0, where);
     mUnlockCost = readInt(node, "unlock_cost", 100, where);
@@ -263,9 +278,9 @@ void Config::loadFromText(std::string_view text) {
         return;
     }
 
-    mVersion = readInt(root, "version", mVersion, "gamedata");
-    mBonusReward = readInt(root, "bonus_reward", mBonusReward, "gamedata");
-    mFrameCost = readInt(root, "frame_cost", mFrameCost, "gamedata");
+    mVersion = readInt(root, "version", mVersion, {"gamedata", "", -1});
+    mBonusReward = readInt(root, "bonus_reward", mBonusReward, {"gamedata", "", -1});
+    mFrameCost = readInt(root, "frame_cost", mFrameCost, {"gamedata", "", -1});
     if (auto shop = root.attribute("shop_enabled")) {
         if (auto flag = XUtils::parseBool(*shop))
             mShopEnabled = *flag;
