@@ -24,7 +24,9 @@ const char* Component::typeName() const {
     return "Component";
 }
 
-Transform& Component::transform() const { return mGameObject->transform(); }
+Transform& Component::transform() const {
+    return mGameObject->transform();
+}
 
 void Component::setEnabled(bool enabled) {
     if (mEnabled == enabled)
@@ -38,7 +40,9 @@ bool Component::isActiveAndEnabled() const {
            !mGameObject->destroyPending();
 }
 
-void Component::refreshLive() { setLive(mCreated && isActiveAndEnabled()); }
+void Component::refreshLive() {
+    setLive(mCreated && isActiveAndEnabled());
+}
 
 void Component::setLive(bool live) {
     if (mLive == live)

@@ -19,7 +19,7 @@ class GameObject;
 class Transform;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -50,7 +50,7 @@ public:
     void stopSequence(SequenceHandle& handle);
     void stopAllSequences();
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend class SceneManager;
@@ -67,8 +67,8 @@ private:
 
     GameObject* mGameObject = nullptr;
     bool mEnabled = true;
-    bool mCreated = false;     // onCreate has run
-    bool mLive = false;        // onEnable delivered, onDisable not yet
+    bool mCreated = false; // onCreate has run
+    bool mLive = false;    // onEnable delivered, onDisable not yet
     bool mStarted = false;
     bool mDestroyPending = false;
     std::vector<std::shared_ptr<detail::SequenceState>> mSequences;
@@ -79,5 +79,7 @@ private:
 #include "engine/core/GameObject.h"
 
 namespace engine {
-template <class T> T* Component::getComponent() const { return mGameObject->getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return mGameObject->getComponent<T>();
+}
 } // namespace engine

@@ -85,8 +85,7 @@ bool parseValue(std::string_view text, float& out) {
             return false;
     char* end = nullptr;
     double value = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || !std::isfinite(value) ||
-        std::fabs(value) > 3.0e38)
+    if (end != copy.c_str() + copy.size() || !std::isfinite(value) || std::fabs(value) > 3.0e38)
         return false;
     out = static_cast<float>(value);
     return true;
@@ -291,8 +290,8 @@ std::vector<std::string> ComponentRegistry::typeNames() {
 
 void ComponentRegistry::logBadReference(const FieldContext& context, std::string_view field,
                                         std::string_view path) {
-    Log::warning(logLine("template ", context.source, ": reference ", field, " not found: \"",
-                         path, "\""));
+    Log::warning(
+        logLine("template ", context.source, ": reference ", field, " not found: \"", path, "\""));
 }
 
 void ComponentRegistry::clear() {

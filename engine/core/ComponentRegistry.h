@@ -37,9 +37,9 @@ class Scene;
 // What a field setter may need besides the text: where the template came from and a way to
 // postpone work until the whole tree exists (references).
 struct FieldContext {
-    std::string source;               // resource path, for log lines
-    GameObject* root = nullptr;       // paths resolve from here...
-    Scene* scene = nullptr;           // ...or, without a root, from this scene's roots
+    std::string source;         // resource path, for log lines
+    GameObject* root = nullptr; // paths resolve from here...
+    Scene* scene = nullptr;     // ...or, without a root, from this scene's roots
     std::vector<std::function<void()>>* deferred = nullptr;
 
     // The object a reference path names, or nullptr.
@@ -62,9 +62,7 @@ bool parseValue(std::string_view text, std::vector<int>& out);
 bool parseValue(std::string_view text, std::vector<std::string>& out);
 
 template <class X> struct IsRef : std::false_type {};
-template <class X> struct IsRef<Ref<X>> : std::true_type {
-    using Target = X;
-};
+template <class X> struct IsRef<Ref<X>> : std::true_type { using Target = X; };
 
 template <class M> struct MemberSetterArg;
 template <class R, class C, class A> struct MemberSetterArg<R (C::*)(A)> {
@@ -76,7 +74,7 @@ template <class R, class C, class A> struct MemberSetterArg<R (C::*)(A) noexcept
 } // namespace detail
 
 class ComponentRegistry {
-public:
+  public:
     // Sets one field from text; false when the text does not parse (the field is unchanged).
     using FieldSetter = std::function<bool(Component&, std::string_view, const FieldContext&)>;
     struct Field {
@@ -93,60 +91,63 @@ public:
     };
 
     template <class T> class Builder {
-    public:
+      public:
         explicit Builder(TypeInfo* info) : mInfo(info) {}
 
         // A data member: .field("speed", &T::mSpeed).
         template <class V, class C>
-            requires std::is_base_of_v<C, T> && (!std::is_function_v<V>)
-        Builder& field(std::string name, V C::*member) {
-            return addSetter<V>(std::move(name), [member](T& t, V&& v) { t.*member = std::move(v); });
+        requires std::is_base_of_v<C, T> &&
+            (!std::is_function_v<V>)Builder& field(std::string name, V C::*member) {
+            return addSetter<V>(std::move(name),
+                                [member](T& t, V&& v) { t.*member = std::move(v); });
         }
         // A setter: .field("color", &T::setColor).
         template <class M>
-            requires std::is_member_function_pointer_v<M>
-        Builder& field(std::string name, M setter) {
+        requires std::is_member_function_pointer_v<M> Builder& field(std::string name, M setter) {
             using V = typename detail::MemberSetterArg<M>::type;
-            return addSetter<V>(std::move(name), [setter](T& t, V&& v) { (t.*setter)(std::move(v)); });
+            return addSetter<V>(std::move(name),
+                                [setter](T& t, V&& v) { (t.*setter)(std::move(v)); });
         }
         template <class E, class C>
-            requires std::is_enum_v<E> && std::is_base_of_v<C, T>
-        Builder& enumField(std::string name, E C::*member,
-                           std::initializer_list<std::pair<const char*, E>> values) {
+        requires std::is_enum_v<E> && std::is_base_of_v<C, T> Builder&
+        enumField(std::string name, E C::*member,
+                  std::initializer_list<std::pair<const char*, E>> values) {
             std::vector<std::pair<std::string, E>> table;
             for (auto& [text, value] : values)
                 table.emplace_back(text, value);
-            mInfo->fields.push_back({std::move(name), [member, table](Component& c, std::string_view text,
-                                                                       const FieldContext&) {
-                                         for (auto& [key, value] : table)
-                                             if (key == text) {
-                                                 static_cast<T&>(c).*member = value;
-                                                 return true;
-                                             }
-                                         int number = 0;
-                                         if (!detail::parseValue(text, number))
-                                             return false;
-                                         for (auto& entry : table)
-                                             if (static_cast<int>(entry.second) == number) {
-                                                 static_cast<T&>(c).*member = entry.second;
-                                                 return true;
-                                             }
-                                         return false;
-                                     }});
+            mInfo->fields.push_back(
+                {std::move(name),
+                 [member, table](Component& c, std::string_view text, const FieldContext&) {
+                     for (auto& [key, value] : table)
+                         if (key == text) {
+                             static_cast<T&>(c).*member = value;
+                             return true;
+                         }
+                     int number = 0;
+                     if (!detail::parseValue(text, number))
+                         return false;
+                     for (auto& entry : table)
+                         if (static_cast<int>(entry.second) == number) {
+                             static_cast<T&>(c).*member = entry.second;
+                             return true;
+                         }
+                     return false;
+                 }});
             return *this;
         }
         // Anything else (textures, sprites, materials by resource path).
         Builder& custom(std::string name, std::function<bool(T&, std::string_view)> set) {
             mInfo->fields.push_back(
-                {std::move(name), [set = std::move(set)](Component& c, std::string_view text,
-                                                         const FieldContext&) {
+                {std::move(name),
+                 [set = std::move(set)](Component& c, std::string_view text, const FieldContext&) {
                      return set(static_cast<T&>(c), text);
                  }});
             return *this;
         }
         // The same with the template context (to defer work until the tree exists).
-        Builder& customWithContext(
-            std::string name, std::function<bool(T&, std::string_view, const FieldContext&)> set) {
+        Builder&
+        customWithContext(std::string name,
+                          std::function<bool(T&, std::string_view, const FieldContext&)> set) {
             mInfo->fields.push_back(
                 {std::move(name), [set = std::move(set)](Component& c, std::string_view text,
                                                          const FieldContext& context) {
@@ -155,7 +156,7 @@ public:
             return *this;
         }
 
-    private:
+      private:
         template <class V, class Assign> Builder& addSetter(std::string name, Assign assign) {
             if constexpr (detail::IsRef<V>::value) {
                 using Target = typename detail::IsRef<V>::Target;
@@ -175,7 +176,8 @@ public:
                                      return;
                                  }
                              } else {
-                                 if (Target* component = target ? target->getComponent<Target>() : nullptr) {
+                                 if (Target* component =
+                                         target ? target->getComponent<Target>() : nullptr) {
                                      assign(static_cast<T&>(*owner), V(component));
                                      return;
                                  }
@@ -186,8 +188,8 @@ public:
                      }});
             } else {
                 mInfo->fields.push_back(
-                    {std::move(name), [assign](Component& c, std::string_view text,
-                                               const FieldContext&) {
+                    {std::move(name),
+                     [assign](Component& c, std::string_view text, const FieldContext&) {
                          V value{};
                          if (!detail::parseValue(text, value))
                              return false;
@@ -225,7 +227,7 @@ public:
     // Forgets every type (tests).
     static void clear();
 
-private:
+  private:
     static TypeInfo& addType(std::string name, std::type_index type);
 };
 

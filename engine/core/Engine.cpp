@@ -60,7 +60,9 @@ void Engine::initialize() {
     Time::reset();
 }
 
-bool Engine::initialized() { return state().initialized; }
+bool Engine::initialized() {
+    return state().initialized;
+}
 
 void Engine::shutdown() {
     SceneManager::reset();
@@ -116,15 +118,23 @@ void Engine::step(float dt) {
     s.redrawRequested = false;
 }
 
-void Engine::setRenderFunction(RenderFunction render) { state().render = std::move(render); }
-void Engine::setRedrawCheck(std::function<bool()> check) { state().redrawCheck = std::move(check); }
-void Engine::requestRedraw() { state().redrawRequested = true; }
+void Engine::setRenderFunction(RenderFunction render) {
+    state().render = std::move(render);
+}
+void Engine::setRedrawCheck(std::function<bool()> check) {
+    state().redrawCheck = std::move(check);
+}
+void Engine::requestRedraw() {
+    state().redrawRequested = true;
+}
 
 bool Engine::needsRedraw() {
     EngineState& s = state();
     return s.redrawRequested || (s.redrawCheck && s.redrawCheck());
 }
 
-long long Engine::frames() { return state().frames; }
+long long Engine::frames() {
+    return state().frames;
+}
 
 } // namespace engine

@@ -13,7 +13,7 @@
 namespace engine {
 
 class Engine {
-public:
+  public:
     // Registers the engine's component types (once) and resets frame time.
     static void initialize();
     static bool initialized();

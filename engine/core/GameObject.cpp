@@ -110,7 +110,9 @@ Component* GameObject::addComponent(std::string_view typeName) {
     return raw;
 }
 
-bool GameObject::componentDestroyed(const Component* c) { return c->mDestroyPending; }
+bool GameObject::componentDestroyed(const Component* c) {
+    return c->mDestroyPending;
+}
 
 Component* GameObject::getComponent(std::string_view typeName) const {
     const ComponentRegistry::TypeInfo* info = ComponentRegistry::find(typeName);
@@ -218,8 +220,8 @@ std::unique_ptr<GameObject> GameObject::detach() {
         list = &mScene->mRoots;
     if (!list)
         return nullptr;
-    auto it = std::find_if(list->begin(), list->end(),
-                           [this](const auto& o) { return o.get() == this; });
+    auto it =
+        std::find_if(list->begin(), list->end(), [this](const auto& o) { return o.get() == this; });
     if (it == list->end())
         return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
@@ -344,6 +346,8 @@ void GameObject::runDeferredDestroys() {
     }
 }
 
-void GameObject::clearDestroyQueue() { destroyQueue().clear(); }
+void GameObject::clearDestroyQueue() {
+    destroyQueue().clear();
+}
 
 } // namespace engine

@@ -24,7 +24,7 @@ class TemplateBuilder;
 }
 
 class GameObject : public Object {
-public:
+  public:
     ~GameObject() override;
 
     // A new active object under `parent`, or a root of the active scene when parent is null.
@@ -120,7 +120,7 @@ public:
     GameObject* parentObject() const { return mParent; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return mChildren; }
 
-private:
+  private:
     friend class Transform;
     friend class Component;
     friend class Scene;

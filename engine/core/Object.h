@@ -7,7 +7,7 @@
 namespace engine {
 
 class Object {
-public:
+  public:
     Object() : mAlive(std::make_shared<bool>(true)) {}
     virtual ~Object() { *mAlive = false; }
     Object(const Object&) = delete;
@@ -17,10 +17,10 @@ public:
     bool alive() const { return *mAlive; }
     const std::shared_ptr<bool>& aliveFlag() const { return mAlive; }
 
-protected:
+  protected:
     void markDead() { *mAlive = false; }
 
-private:
+  private:
     std::shared_ptr<bool> mAlive;
 };
 

@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-bool hasSize(float v) { return std::fabs(v) > 1e-6f; }
+bool hasSize(float v) {
+    return std::fabs(v) > 1e-6f;
+}
 Rect rectOf(const Transform* t) {
     auto* r = dynamic_cast<const RectTransform*>(t);
     return r ? r->rect() : Rect{};
@@ -55,7 +57,9 @@ void RectTransform::setOffsetMax(Vec2 v) {
     layoutChanged();
 }
 
-Rect RectTransform::parentRect() const { return rectOf(parent()); }
+Rect RectTransform::parentRect() const {
+    return rectOf(parent());
+}
 
 Rect RectTransform::rect() const {
     Rect p = parentRect();

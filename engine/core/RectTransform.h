@@ -11,7 +11,7 @@
 namespace engine {
 
 class RectTransform : public Transform {
-public:
+  public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     const char* typeName() const override { return "RectTransform"; }
@@ -51,11 +51,11 @@ public:
     Vec3 localPosition() const override;
     void setLocalPosition(Vec3 position) override;
 
-protected:
+  protected:
     void onParentChanged(Transform* oldParent, bool worldPositionStays, Vec3 worldPosition,
                          Quat worldRotation, Vec3 worldScale) override;
 
-private:
+  private:
     // A change of this rect moves the children laid out in it.
     void layoutChanged();
     Vec2 anchorReference(const Rect& parent) const;

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Scene::~Scene() { destroyAll(); }
+Scene::~Scene() {
+    destroyAll();
+}
 
 std::vector<GameObject*> Scene::rootObjects() const {
     std::vector<GameObject*> out;

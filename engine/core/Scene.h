@@ -12,7 +12,7 @@ namespace engine {
 class GameObject;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : mName(std::move(name)) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -33,7 +33,7 @@ public:
     // (other statics) may already be gone.
     void releaseWithoutHooks();
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     friend class SceneManager;

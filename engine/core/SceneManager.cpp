@@ -140,7 +140,9 @@ Scene* SceneManager::persistentScene() {
     return s.persistent.get();
 }
 
-bool SceneManager::loadPending() { return !state().pending.empty(); }
+bool SceneManager::loadPending() {
+    return !state().pending.empty();
+}
 
 Scene* SceneManager::creationScene() {
     ManagerState& s = state();

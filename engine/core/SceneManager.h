@@ -15,7 +15,7 @@ class Scene;
 class GameObject;
 
 class SceneManager {
-public:
+  public:
     enum class LoadMode { Single, Additive };
 
     // Queues a load for the end of this frame. Single unloads every loaded scene first;
@@ -45,7 +45,7 @@ public:
 
     static constexpr const char* PERSISTENT_SCENE = "DontDestroyOnLoad";
 
-private:
+  private:
     friend class GameObject;
     friend class Template;
     // While a scene file is built, new root objects go to it.

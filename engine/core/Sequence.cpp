@@ -75,8 +75,8 @@ bool SequenceState::step() {
 
 } // namespace detail
 
-std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<>
+Task::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     if (p.continuation && p.state && !p.state->finished) {
         p.state->current = p.continuation;
@@ -170,10 +170,18 @@ void WaitAwaiter::await_suspend(Task::Handle h) {
     }
 }
 
-WaitAwaiter wait(float seconds) { return {detail::WaitKind::Seconds, seconds, nullptr}; }
-WaitAwaiter waitRealtime(float seconds) { return {detail::WaitKind::Realtime, seconds, nullptr}; }
-WaitAwaiter nextFrame() { return {detail::WaitKind::NextFrame, 0.0f, nullptr}; }
-WaitAwaiter endOfFrame() { return {detail::WaitKind::EndOfFrame, 0.0f, nullptr}; }
+WaitAwaiter wait(float seconds) {
+    return {detail::WaitKind::Seconds, seconds, nullptr};
+}
+WaitAwaiter waitRealtime(float seconds) {
+    return {detail::WaitKind::Realtime, seconds, nullptr};
+}
+WaitAwaiter nextFrame() {
+    return {detail::WaitKind::NextFrame, 0.0f, nullptr};
+}
+WaitAwaiter endOfFrame() {
+    return {detail::WaitKind::EndOfFrame, 0.0f, nullptr};
+}
 WaitAwaiter waitWhile(std::function<bool()> predicate) {
     return {detail::WaitKind::While, 0.0f, std::move(predicate)};
 }
@@ -212,14 +220,18 @@ void SequenceRunner::runPass(bool endOfFramePass) {
     });
 }
 
-void SequenceRunner::runSequences() { runPass(false); }
+void SequenceRunner::runSequences() {
+    runPass(false);
+}
 
 void SequenceRunner::runEndOfFrame() {
     runner().endOfFramePass += 1;
     runPass(true);
 }
 
-long long SequenceRunner::endOfFramePass() { return runner().endOfFramePass; }
+long long SequenceRunner::endOfFramePass() {
+    return runner().endOfFramePass;
+}
 
 size_t SequenceRunner::count() {
     size_t n = 0;
@@ -229,6 +241,8 @@ size_t SequenceRunner::count() {
     return n;
 }
 
-void SequenceRunner::clear() { runner().sequences.clear(); }
+void SequenceRunner::clear() {
+    runner().sequences.clear();
+}
 
 } // namespace engine

@@ -29,12 +29,12 @@ struct SequenceState {
     std::coroutine_handle<> current;
     Component* owner = nullptr;
     WaitKind kind = WaitKind::None;
-    double until = 0.0;     // Seconds / Realtime
-    long long frame = 0;    // frame (or end-of-frame pass) the wait was issued in
+    double until = 0.0;  // Seconds / Realtime
+    long long frame = 0; // frame (or end-of-frame pass) the wait was issued in
     std::function<bool()> predicate;
-    bool running = false;   // inside resume(): must not be destroyed now
-    bool finished = false;  // ran to the end (or failed)
-    bool stopped = false;   // stopped by its owner; destroyed once it is not running
+    bool running = false;  // inside resume(): must not be destroyed now
+    bool finished = false; // ran to the end (or failed)
+    bool stopped = false;  // stopped by its owner; destroyed once it is not running
 
     SequenceState() = default;
     SequenceState(const SequenceState&) = delete;
@@ -52,7 +52,7 @@ struct SequenceState {
 // The return type of a sequence coroutine. Lazy: nothing runs until the task is started as a
 // sequence or awaited by another task. Move-only; destroying it destroys the coroutine.
 class [[nodiscard]] Task {
-public:
+  public:
     struct promise_type {
         detail::SequenceState* state = nullptr;
         std::coroutine_handle<> continuation; // the awaiting task, for nested tasks
@@ -99,22 +99,23 @@ public:
     Awaiter operator co_await() const& noexcept { return Awaiter{mHandle}; }
     Awaiter operator co_await() const&& noexcept { return Awaiter{mHandle}; }
 
-private:
+  private:
     Handle mHandle;
 };
 
 // A started sequence, for stopping it or asking whether it still runs. Holding one does not
 // keep the sequence alive.
 class SequenceHandle {
-public:
+  public:
     SequenceHandle() = default;
-    explicit SequenceHandle(std::weak_ptr<detail::SequenceState> state) : mState(std::move(state)) {}
+    explicit SequenceHandle(std::weak_ptr<detail::SequenceState> state)
+        : mState(std::move(state)) {}
     // True while the sequence has neither finished nor been stopped.
     bool running() const;
     void stop();
     void reset() { mState.reset(); }
 
-private:
+  private:
     friend class Component;
     std::weak_ptr<detail::SequenceState> mState;
 };
@@ -144,7 +145,7 @@ WaitAwaiter waitUntil(std::function<bool()> predicate);
 
 // The engine's side: resumes the sequences whose wait is over.
 class SequenceRunner {
-public:
+  public:
     // Starts a task for its owner: runs it at once up to its first suspension.
     static std::shared_ptr<detail::SequenceState> start(Component* owner, Task task);
     static void runSequences();
@@ -154,7 +155,7 @@ public:
     static size_t count();
     static void clear();
 
-private:
+  private:
     static void runPass(bool endOfFramePass);
 };
 

@@ -47,10 +47,10 @@ std::shared_ptr<XmlDocument> loadDocument(const std::string& path) {
 }
 
 struct Build {
-    std::string source;                     // the outermost resource, for the summary
-    std::vector<GameObject*> objects;       // in build order, parents first
+    std::string source;               // the outermost resource, for the summary
+    std::vector<GameObject*> objects; // in build order, parents first
     std::vector<std::function<void()>> deferred;
-    std::vector<std::string> stack;         // templates being built, innermost last
+    std::vector<std::string> stack;                      // templates being built, innermost last
     std::vector<std::shared_ptr<XmlDocument>> documents; // kept while the build runs
     bool tooMany = false;
 };
@@ -60,7 +60,7 @@ struct Build {
 namespace detail {
 
 class TemplateBuilder {
-public:
+  public:
     TemplateBuilder(Build& build, Scene* scene) : mBuild(build), mScene(scene) {}
     static void finish(Build& build);
 
@@ -69,7 +69,7 @@ public:
     GameObject* instance(const XmlNode& el, Transform* parent, const std::string& source,
                          GameObject* templateRoot);
 
-private:
+  private:
     void objectAttributes(const XmlNode& el, GameObject& go, const std::string& source);
     void content(const XmlNode& el, GameObject& go, const std::string& source,
                  GameObject* templateRoot, bool override);
@@ -114,7 +114,7 @@ bool readAttribute(const XmlNode& el, std::string_view name, V& out, const std::
 } // namespace
 
 GameObject* TemplateBuilder::object(const XmlNode& el, Transform* parent, const std::string& source,
-                            GameObject* templateRoot) {
+                                    GameObject* templateRoot) {
     if (!room(source))
         return nullptr;
     // Children of interface elements are interface elements unless told otherwise.
@@ -130,7 +130,8 @@ GameObject* TemplateBuilder::object(const XmlNode& el, Transform* parent, const 
     return go;
 }
 
-void TemplateBuilder::objectAttributes(const XmlNode& el, GameObject& go, const std::string& source) {
+void TemplateBuilder::objectAttributes(const XmlNode& el, GameObject& go,
+                                       const std::string& source) {
     if (auto name = el.attribute("name"))
         go.setName(*name);
     if (auto tag = el.attribute("tag"))
@@ -144,7 +145,7 @@ void TemplateBuilder::objectAttributes(const XmlNode& el, GameObject& go, const 
 }
 
 void TemplateBuilder::content(const XmlNode& el, GameObject& go, const std::string& source,
-                      GameObject* templateRoot, bool override) {
+                              GameObject* templateRoot, bool override) {
     for (const XmlNode& child : el.children()) {
         std::string_view kind = child.name();
         if (kind == "transform")
@@ -162,7 +163,8 @@ void TemplateBuilder::content(const XmlNode& el, GameObject& go, const std::stri
     }
 }
 
-void TemplateBuilder::transformElement(const XmlNode& el, GameObject& go, const std::string& source) {
+void TemplateBuilder::transformElement(const XmlNode& el, GameObject& go,
+                                       const std::string& source) {
     Transform& t = go.transform();
     Vec3 v;
     if (readAttribute(el, "position", v, source))
@@ -204,7 +206,7 @@ void TemplateBuilder::rectElement(const XmlNode& el, GameObject& go, const std::
 }
 
 void TemplateBuilder::component(const XmlNode& el, GameObject& go, const std::string& source,
-                        GameObject* templateRoot, bool override) {
+                                GameObject* templateRoot, bool override) {
     std::string type = el.attribute("type", "");
     Component* c = override ? go.getComponent(type) : nullptr;
     if (!c) {
@@ -234,16 +236,16 @@ void TemplateBuilder::component(const XmlNode& el, GameObject& go, const std::st
             if (detail::parseValue(value, enabled))
                 c->setEnabled(enabled);
             else
-                Log::warning(logLine("template ", source, ": bad value for ", type,
-                                     ".enabled: \"", value, "\""));
+                Log::warning(logLine("template ", source, ": bad value for ", type, ".enabled: \"",
+                                     value, "\""));
             continue;
         }
         ComponentRegistry::setField(*c, name, value, ctx);
     }
 }
 
-GameObject* TemplateBuilder::instance(const XmlNode& el, Transform* parent, const std::string& source,
-                              GameObject* templateRoot) {
+GameObject* TemplateBuilder::instance(const XmlNode& el, Transform* parent,
+                                      const std::string& source, GameObject* templateRoot) {
     std::optional<std::string> path = el.attribute("template");
     if (!path || path->empty()) {
         Log::warning(logLine("template ", source, ": <instance> without a template"));
@@ -348,7 +350,11 @@ bool Template::exists(const std::string& resourcePath) {
     return doc && doc->root() && doc->root().name() == "object";
 }
 
-void Template::clearCache() { cache().clear(); }
-size_t Template::cacheSize() { return cache().size(); }
+void Template::clearCache() {
+    cache().clear();
+}
+size_t Template::cacheSize() {
+    return cache().size();
+}
 
 } // namespace engine

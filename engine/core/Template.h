@@ -18,7 +18,7 @@ class XmlNode;
 struct FieldContext;
 
 class Template {
-public:
+  public:
     // Builds the template under `parent` (a root of the active scene when null), sets fields,
     // resolves references, then runs onCreate. keepLocalLayout keeps the template's local
     // values under the parent (worldPositionStays = !keepLocalLayout). nullptr when the

@@ -22,15 +22,33 @@ TimeState& state() {
 }
 } // namespace
 
-float Time::deltaTime() { return state().delta; }
-float Time::unscaledDeltaTime() { return state().unscaledDelta; }
-float Time::time() { return static_cast<float>(state().time); }
-float Time::unscaledTime() { return static_cast<float>(state().realtime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(state().realtime); }
-double Time::timeAsDouble() { return state().time; }
-double Time::realtimeAsDouble() { return state().realtime; }
-long long Time::frameCount() { return state().frames; }
-float Time::timeScale() { return state().scale; }
+float Time::deltaTime() {
+    return state().delta;
+}
+float Time::unscaledDeltaTime() {
+    return state().unscaledDelta;
+}
+float Time::time() {
+    return static_cast<float>(state().time);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(state().realtime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(state().realtime);
+}
+double Time::timeAsDouble() {
+    return state().time;
+}
+double Time::realtimeAsDouble() {
+    return state().realtime;
+}
+long long Time::frameCount() {
+    return state().frames;
+}
+float Time::timeScale() {
+    return state().scale;
+}
 
 void Time::setTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0.0f) {
@@ -54,6 +72,8 @@ void Time::advance(float dt) {
     s.time += static_cast<double>(s.delta);
 }
 
-void Time::reset() { state() = TimeState{}; }
+void Time::reset() {
+    state() = TimeState{};
+}
 
 } // namespace engine

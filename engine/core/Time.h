@@ -5,7 +5,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     // Scaled frame time (0 while paused by a zero time scale).
     static float deltaTime();
     static float unscaledDeltaTime();

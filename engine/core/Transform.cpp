@@ -15,7 +15,9 @@ namespace engine {
 namespace {
 unsigned long long gStamp = 0;
 
-float safeDivide(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; }
+float safeDivide(float a, float b) {
+    return std::fabs(b) > 1e-12f ? a / b : a;
+}
 } // namespace
 
 void Transform::setLocalPosition(Vec3 position) {
@@ -33,7 +35,9 @@ void Transform::setLocalScale(Vec3 scale) {
     markDirty();
 }
 
-Mat4 Transform::localMatrix() const { return Mat4::trs(localPosition(), mLocalRotation, mLocalScale); }
+Mat4 Transform::localMatrix() const {
+    return Mat4::trs(localPosition(), mLocalRotation, mLocalScale);
+}
 
 const Mat4& Transform::localToWorldMatrix() const {
     if (mDirty) {
@@ -117,8 +121,8 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == oldParent)
         return;
     if (newParent && newParent->isChildOf(this)) {
-        Log::warning(logLine("setParent refused: ", mGameObject->name(),
-                             " cannot be its own ancestor"));
+        Log::warning(
+            logLine("setParent refused: ", mGameObject->name(), " cannot be its own ancestor"));
         return;
     }
     Vec3 worldPosition = position();

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Transform : public Component {
-public:
+  public:
     Transform() = default;
 
     const char* typeName() const override { return "Transform"; }
@@ -43,9 +43,7 @@ public:
     Vec3 inverseTransformDirection(Vec3 direction) const {
         return rotation().inverse() * direction;
     }
-    Vec3 transformVector(Vec3 vector) const {
-        return localToWorldMatrix().transformVector(vector);
-    }
+    Vec3 transformVector(Vec3 vector) const { return localToWorldMatrix().transformVector(vector); }
     Vec3 forward() const { return transformDirection(Vec3::forward()); }
     Vec3 up() const { return transformDirection(Vec3::up()); }
     Vec3 right() const { return transformDirection(Vec3::right()); }
@@ -71,7 +69,7 @@ public:
     // Bumped on every change to this transform or an ancestor; lets caches notice movement.
     unsigned long long changeStamp() const;
 
-protected:
+  protected:
     // Called when this transform's local values or an ancestor changed; spreads to children.
     void markDirty();
     // RectTransforms re-derive their position from the new parent's rect.
@@ -79,7 +77,7 @@ protected:
                                  Quat worldRotation, Vec3 worldScale);
     Vec3 mLocalPosition;
 
-private:
+  private:
     Quat mLocalRotation;
     Vec3 mLocalScale = Vec3::one();
     mutable Mat4 mWorld;

@@ -46,7 +46,7 @@ struct Journal : engine::Component {
 };
 
 class SceneTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         reset();
         engine::ComponentRegistry::add<Journal>("Journal")

@@ -24,19 +24,21 @@ struct Pointer : Component {
 } // namespace
 
 class SceneManagerTest : public SceneTest {
-protected:
+  protected:
     void SetUp() override {
         SceneTest::SetUp();
         ComponentRegistry::add<Pointer>("Pointer").field("target", &Pointer::mTarget);
         Resources::setMemory("scenes/a", SCENE_A);
         Resources::setMemory("scenes/b", SCENE_B);
-        Resources::setMemory("t/item", R"(<object name="x"><component type="Journal" label="item" /></object>)");
+        Resources::setMemory(
+            "t/item", R"(<object name="x"><component type="Journal" label="item" /></object>)");
     }
 };
 
 TEST_F(SceneManagerTest, LoadsAreDeferredAndReplaceOrAdd) {
     std::vector<std::string> loaded;
-    Connection c = SceneManager::onSceneLoaded.subscribe([&](Scene& s) { loaded.push_back(s.name()); });
+    Connection c =
+        SceneManager::onSceneLoaded.subscribe([&](Scene& s) { loaded.push_back(s.name()); });
     LogCapture log;
     SceneManager::loadScene("a");
     EXPECT_TRUE(SceneManager::loadPending());
@@ -46,7 +48,8 @@ TEST_F(SceneManagerTest, LoadsAreDeferredAndReplaceOrAdd) {
     EXPECT_TRUE(log.contains("scene loaded: a"));
     EXPECT_EQ(SceneManager::activeScene()->name(), "a");
     EXPECT_NE(GameObject::findInScene("gold"), nullptr);
-    EXPECT_EQ(SceneManager::activeScene()->findPath("item")->getComponent<Journal>()->mLabel, "item");
+    EXPECT_EQ(SceneManager::activeScene()->findPath("item")->getComponent<Journal>()->mLabel,
+              "item");
 
     SceneManager::loadScene("b", SceneManager::LoadMode::Additive);
     frames(1);

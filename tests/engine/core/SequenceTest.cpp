@@ -65,7 +65,7 @@ struct Player : Component {
 } // namespace
 
 class SequenceTest : public SceneTest {
-protected:
+  protected:
     void SetUp() override {
         SceneTest::SetUp();
         gSteps.clear();

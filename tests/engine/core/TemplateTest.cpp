@@ -68,7 +68,7 @@ void registerFields() {
 } // namespace
 
 class TemplateTest : public SceneTest {
-protected:
+  protected:
     void SetUp() override {
         SceneTest::SetUp();
         registerFields();
@@ -116,13 +116,20 @@ TEST_F(TemplateTest, BadValuesKeepDefaultsAndAreLogged) {
         const char* expected;
     };
     const Case cases[] = {
-        {R"(count="seven")", "Fields.count"},   {R"(count="1.5")", "Fields.count"},
-        {R"(speed="fast")", "Fields.speed"},    {R"(speed="nan")", "Fields.speed"},
-        {R"(speed="1e99")", "Fields.speed"},    {R"(flag="maybe")", "Fields.flag"},
-        {R"(v2="1")", "Fields.v2"},             {R"(v3="1,2,3,4")", "Fields.v3"},
-        {R"(color="#12")", "Fields.color"},     {R"(color="red")", "Fields.color"},
-        {R"(ints="1,x")", "Fields.ints"},       {R"(mode="sideways")", "Fields.mode"},
-        {R"(mode="9")", "Fields.mode"},         {R"(sprite="")", "Fields.sprite"},
+        {R"(count="seven")", "Fields.count"},
+        {R"(count="1.5")", "Fields.count"},
+        {R"(speed="fast")", "Fields.speed"},
+        {R"(speed="nan")", "Fields.speed"},
+        {R"(speed="1e99")", "Fields.speed"},
+        {R"(flag="maybe")", "Fields.flag"},
+        {R"(v2="1")", "Fields.v2"},
+        {R"(v3="1,2,3,4")", "Fields.v3"},
+        {R"(color="#12")", "Fields.color"},
+        {R"(color="red")", "Fields.color"},
+        {R"(ints="1,x")", "Fields.ints"},
+        {R"(mode="sideways")", "Fields.mode"},
+        {R"(mode="9")", "Fields.mode"},
+        {R"(sprite="")", "Fields.sprite"},
         {R"(enabled="perhaps")", "Fields.enabled"},
     };
     for (const Case& c : cases) {

@@ -21,9 +21,9 @@ TEST(ClockTest, CivilDatesRoundTripAcrossLeapYearsAndCenturies) {
         ASSERT_TRUE(Clock::isValidDate(t.year, t.month, t.day));
         ASSERT_EQ(t.hour * 3600 + t.minute * 60 + t.second, 3723);
         bool nextDay = t.day == previous.day + 1 && t.month == previous.month;
-        bool nextMonth = t.day == 1 && (t.month == previous.month + 1 ||
-                                        (t.month == 1 && previous.month == 12 &&
-                                         t.year == previous.year + 1));
+        bool nextMonth =
+            t.day == 1 && (t.month == previous.month + 1 ||
+                           (t.month == 1 && previous.month == 12 && t.year == previous.year + 1));
         ASSERT_TRUE(nextDay || nextMonth) << t.year << "-" << t.month << "-" << t.day;
         previous = t;
     }

@@ -1,7 +1,7 @@
 // Atomic saves: the previous save is kept as a backup, and a failure at any step leaves the old
 // file as it was.
-#include "engine/io/FileSystem.h"
 #include "engine/io/Storage.h"
+#include "engine/io/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 // An in-memory disk that can be told to fail one kind of step.
 class FakeDisk : public FileSystem {
-public:
+  public:
     std::map<std::string, std::string> files;
     std::string failOn; // "write", "sync", "rename", "syncdir"
 
@@ -43,7 +43,7 @@ public:
 };
 
 class StorageTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         oldDir = Storage::dataDir();
         Storage::setFileSystem(&disk);
