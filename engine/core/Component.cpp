@@ -14,8 +14,10 @@ namespace engine {
 Component::~Component() {
     // Frames of sequences are destroyed here at the latest; none can be running now.
     auto sequences = std::move(mSequences);
-    for (auto& s : sequences)
+    for (auto& s : sequences) {
         s->stopped = true;
+        s->owner = nullptr;
+    }
 }
 
 const char* Component::typeName() const {
@@ -81,8 +83,10 @@ void Component::stopAllSequences() {
     // Moved out first: a coroutine's locals may stop sequences again while they are destroyed.
     auto sequences = std::move(mSequences);
     mSequences.clear();
-    for (auto& s : sequences)
+    for (auto& s : sequences) {
         s->stopped = true;
+        s->owner = nullptr;
+    }
 }
 
 void Component::forgetSequence(detail::SequenceState* state) {
@@ -93,6 +97,7 @@ void Component::forgetSequence(detail::SequenceState* state) {
     auto keep = std::move(*it);
     mSequences.erase(it);
     keep->stopped = keep->stopped || !keep->finished;
+    keep->owner = nullptr;
 }
 
 } // namespace engine
