@@ -275,8 +275,7 @@ void Canvas::onDestroy() {
 
 void Canvas::update(float dt) {
     (void)dt;
-    // Touches go to the interface before any other update reads them this frame; whichever
-    // canvas updates first delivers them for all.
+    // The first canvas to update this frame delivers the frame's touches for every canvas.
     EventSystem::process();
 }
 

@@ -28,6 +28,7 @@ float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback
 
 void Text::invalidate() {
     mLayoutValid = false;
+    mPreferredValid = false;
     changed();
 }
 
@@ -145,12 +146,21 @@ const TextLayout::Result& Text::layout() {
 }
 
 Vec2 Text::preferredSize() {
+    // Layout groups ask several times a frame; the answer only changes with the settings.
     TextLayout::Settings s = settings();
+    if (mPreferredValid && mPreferredGeneration == FontLibrary::generation() && sameSettings(s, mPreferredSettings))
+        return mPreferred;
+    mPreferredSettings = s;
+    mPreferredGeneration = FontLibrary::generation();
+    mPreferredValid = true;
     const Vec2 unwrapped = TextLayout::preferredSize(codePoints(), s);
-    if (!mWrap || !(s.width > 0.0f))
-        return unwrapped;
-    s.bestFit = false;
-    return {unwrapped.x, TextLayout::layout(codePoints(), s).height};
+    if (!mWrap || !(s.width > 0.0f)) {
+        mPreferred = unwrapped;
+    } else {
+        s.bestFit = false;
+        mPreferred = {unwrapped.x, TextLayout::layout(codePoints(), s).height};
+    }
+    return mPreferred;
 }
 
 void Text::populateMesh(UiMesh& mesh) {

@@ -97,6 +97,10 @@ private:
     TextLayout::Settings mLayoutSettings;
     unsigned mLayoutGeneration = 0;
     TextLayout::Result mLayout;
+    bool mPreferredValid = false;
+    TextLayout::Settings mPreferredSettings;
+    unsigned mPreferredGeneration = 0;
+    Vec2 mPreferred;
 };
 
 } // namespace engine
