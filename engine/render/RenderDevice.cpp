@@ -39,6 +39,12 @@ void RenderDevice::invalidateState() {
     std::fill(mTextures.begin(), mTextures.end(), UNKNOWN);
 }
 
+void RenderDevice::forgetTexture(uint32_t handle) {
+    for (uint32_t& bound : mTextures)
+        if (bound == handle)
+            bound = UNKNOWN;
+}
+
 void RenderDevice::beginFrame() {
     mStats = {};
     invalidateState();

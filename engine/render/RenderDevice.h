@@ -117,6 +117,9 @@ public:
     void setTime(float time) { mTime = time; }
     // Forgets the bound state, after someone else touched GL.
     void invalidateState();
+    // A texture is about to be destroyed: its name may come back for a new texture, which
+    // must not pass for already bound.
+    void forgetTexture(uint32_t handle);
 
 protected:
     // Pipeline state a material asks for; compared whole to find state changes.

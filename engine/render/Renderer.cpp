@@ -237,8 +237,10 @@ void Renderer::removeRenderer(BaseRenderer* renderer) {
 }
 
 void Renderer::releaseTexture(uint64_t generation, uint32_t handle) {
-    if (generation == mDevice->generation())
+    if (generation == mDevice->generation()) {
+        mDevice->forgetTexture(handle);
         mDevice->destroyTexture(handle);
+    }
 }
 
 void Renderer::releaseBuffer(uint64_t generation, uint32_t handle) {
@@ -315,6 +317,9 @@ void Renderer::collectCamera(Camera& camera, bool build, int width, int height, 
         item.layer = r->sortingLayer();
         item.order = r->sortingOrder();
         item.depth = Vec3::dot(item.geometry.center - eye, forward);
+        // A broken position must not break the sort's ordering.
+        if (!std::isfinite(item.depth))
+            item.depth = 0.0f;
         item.sequence = r->order();
         animated = animated || m.shader().animated();
 

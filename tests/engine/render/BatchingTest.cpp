@@ -6,6 +6,8 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiMesh.h"
 
+#include <cmath>
+
 using namespace engine;
 using rendertest::RenderTest;
 
@@ -91,6 +93,11 @@ TEST_F(RenderTest, QueueThenSortingOrderThenDistanceDecideTheOrder) {
     EXPECT_EQ(drawn[2].material, &nearLow->material());
     EXPECT_EQ(drawn[3].material, &nearHigh->material());
     nullDevice().setRecording(false);
+
+    // Broken positions (a bad value from content) must not upset the sort.
+    for (int i = 0; i < 64; ++i)
+        transparent(i % 2 ? std::nanf("") : float(i % 7), 0);
+    EXPECT_GE(draw().device.drawCalls, 4);
 }
 
 TEST_F(RenderTest, HiddenRenderersCostNothing) {
