@@ -230,6 +230,29 @@ void EventSystem::process() {
     if (!s.enabled)
         return;
 
+    // The mouse hovers when it is not pressing (a press arrives as a touch). Its hover ends
+    // before a touch enters, so a pressed button under the mouse shows as pressed.
+    if (Input::mousePresent() && Input::touches().empty()) {
+        if (!s.mouse) {
+            s.mouse = std::make_unique<Pointer>();
+            s.mouse->data.pointerId = MOUSE_POINTER;
+        }
+        Pointer& m = *s.mouse;
+        m.data.delta = Input::mousePosition() - m.data.position;
+        m.data.position = Input::mousePosition();
+        GameObject* over = raycastTop(m.data.position);
+        m.data.pointerCurrentRaycast = over;
+        updateHover(m, over);
+        const Vec2 wheel = Input::mouseScrollDelta();
+        if (wheel.x != 0.0f || wheel.y != 0.0f) {
+            m.data.scrollDelta = wheel;
+            if (GameObject* target = findHandler<ScrollHandler>(over))
+                execute<ScrollHandler>(target, [&](ScrollHandler& h) { h.onScroll(m.data); });
+        }
+    } else if (s.mouse) {
+        updateHover(*s.mouse, nullptr);
+    }
+
     for (auto& [id, p] : s.pointers)
         p->seen = false;
     for (const Touch& t : Input::touches()) {
@@ -274,27 +297,6 @@ void EventSystem::process() {
         }
     }
 
-    // The mouse hovers when it is not pressing (a press arrives as a touch).
-    if (Input::mousePresent() && Input::touches().empty()) {
-        if (!s.mouse) {
-            s.mouse = std::make_unique<Pointer>();
-            s.mouse->data.pointerId = MOUSE_POINTER;
-        }
-        Pointer& m = *s.mouse;
-        m.data.delta = Input::mousePosition() - m.data.position;
-        m.data.position = Input::mousePosition();
-        GameObject* over = raycastTop(m.data.position);
-        m.data.pointerCurrentRaycast = over;
-        updateHover(m, over);
-        const Vec2 wheel = Input::mouseScrollDelta();
-        if (wheel.x != 0.0f || wheel.y != 0.0f) {
-            m.data.scrollDelta = wheel;
-            if (GameObject* target = findHandler<ScrollHandler>(over))
-                execute<ScrollHandler>(target, [&](ScrollHandler& h) { h.onScroll(m.data); });
-        }
-    } else if (s.mouse) {
-        updateHover(*s.mouse, nullptr);
-    }
 }
 
 void EventSystem::reset() {

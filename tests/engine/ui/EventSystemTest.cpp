@@ -143,6 +143,22 @@ TEST_F(ButtonTest, NoClickWhenReleasedElsewhereOrCanceledOrDisabled) {
     EXPECT_EQ(image->tint(), button->colors().disabled);
 }
 
+TEST_F(ButtonTest, HoveringMouseHighlightsAndAPressUnderItStillShowsPressed) {
+    Input::setMousePresent(true);
+    Input::reportMouseMove({270, 480});
+    frames(1);
+    EXPECT_EQ(image->tint(), button->colors().highlighted);
+    touch(TouchPhase::Began, {270, 480});
+    EXPECT_EQ(image->tint(), button->colors().pressed);
+    touch(TouchPhase::Ended, {270, 480});
+    frames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(image->tint(), button->colors().highlighted);
+    Input::reportMouseMove({20, 20});
+    frames(1);
+    EXPECT_EQ(image->tint(), button->colors().normal);
+}
+
 TEST_F(ButtonTest, TwoFingersPressIndependently) {
     touch(TouchPhase::Began, {270, 480}, 1);
     touch(TouchPhase::Began, {50, 50}, 2);
