@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -15,7 +16,14 @@ std::map<std::string, AlphaTarget::Setter, std::less<>>& bindings() {
     return b;
 }
 
+std::vector<AlphaTarget::Resolver>& resolvers() {
+    static std::vector<AlphaTarget::Resolver> r;
+    return r;
+}
+
 } // namespace
+
+void AlphaTarget::addResolver(Resolver resolver) { resolvers().push_back(std::move(resolver)); }
 
 void AlphaTarget::bind(std::string typeName, Setter set) {
     bindings()[std::move(typeName)] = std::move(set);
@@ -35,6 +43,9 @@ bool AlphaTarget::write(GameObject& object, float alpha) {
             it->second(c, alpha);
             return true;
         }
+        for (const auto& resolve : resolvers())
+            if (resolve(c, alpha))
+                return true;
         if (const auto* info = ComponentRegistry::find(std::string_view(type))) {
             if (const auto* field = info->field("alpha")) {
                 char text[32];

@@ -14,6 +14,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Resources.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -301,4 +306,26 @@ TEST_F(AnimatorTest, TemplatesSetTheControllerAndSpeed) {
     frames(2);
     EXPECT_FLOAT_EQ(object->find("camera")->transform().localPosition().z, -5.0f);
     Template::clearCache();
+}
+
+TEST_F(AnimatorTest, AlphaReachesTheEnginesGraphicsSpritesTintsAndGroups) {
+    GameObject* image = GameObject::create("camera", nullptr, true);
+    image->addComponent<Image>();
+    GameObject* sprite = GameObject::create("camera");
+    sprite->addComponent<SpriteRenderer>();
+    GameObject* tinted = GameObject::create("camera");
+    tinted->addComponent<MeshRenderer>().setMaterial(Material("particles/alpha"));
+    GameObject* group = GameObject::create("camera", nullptr, true);
+    group->addComponent<CanvasGroup>();
+    for (GameObject* target : {image, sprite, tinted, group}) {
+        GameObject* host = GameObject::create("host");
+        target->transform().setParent(&host->transform());
+        Animator& a = host->addComponent<Animator>();
+        a.setController("anim/t_controller");
+        a.play("fade", 0.25f);
+    }
+    EXPECT_FLOAT_EQ(image->getComponent<Image>()->color().a, 0.25f);
+    EXPECT_FLOAT_EQ(sprite->getComponent<SpriteRenderer>()->color().a, 0.25f);
+    EXPECT_FLOAT_EQ(tinted->getComponent<MeshRenderer>()->material().color("_TintColor").a, 0.25f);
+    EXPECT_FLOAT_EQ(group->getComponent<CanvasGroup>()->alpha(), 0.25f);
 }
