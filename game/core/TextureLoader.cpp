@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 std::string TextureLoader::jpgResourcePath(const std::string& path) {
@@ -39,4 +40,11 @@ std::shared_ptr<engine::Texture> TextureLoader::GetTextureFromGfx(const std::str
         return nullptr;
     texture->setWrap(engine::Texture::Wrap::Clamp);
     return texture;
+}
+
+std::shared_ptr<engine::Sprite> TextureLoader::GetSpriteFromGfx(const std::string& path) {
+    auto texture = GetTextureFromGfx(path);
+    if (!texture)
+        return nullptr;
+    return engine::Sprite::create(std::move(texture), 100.0f);
 }

@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace engine {
+class Sprite;
 class Texture;
-}
+} // namespace engine
 
 class TextureLoader {
 public:
@@ -20,4 +21,6 @@ public:
     static std::optional<std::vector<uint8_t>> loadJpegBytes(const std::string& path);
     // The decoded picture with clamped wrapping, or none when missing or not an image.
     static std::shared_ptr<engine::Texture> GetTextureFromGfx(const std::string& path);
+    // The same picture as a sprite over the whole image, pivot at its centre, 100 pixels a unit.
+    static std::shared_ptr<engine::Sprite> GetSpriteFromGfx(const std::string& path);
 };

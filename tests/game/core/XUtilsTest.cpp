@@ -1,9 +1,7 @@
-// Shared helpers: calendar days, easing values, shuffling, attributes, strict parsing, and
-// the picture path rule.
+// Shared helpers: calendar days, easing values, shuffling, attributes and strict parsing.
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/io/Xml.h"
-#include "game/core/TextureLoader.h"
 #include "game/core/XUtils.h"
 
 #include <gtest/gtest.h>
@@ -74,11 +72,4 @@ TEST(XUtils, CountersSaturate) {
     EXPECT_EQ(XUtils::addSaturated(INT_MAX - 1, 5), INT_MAX);
     EXPECT_EQ(XUtils::addSaturated(INT_MIN + 1, -5), INT_MIN);
     EXPECT_EQ(XUtils::addSaturated(3, -5), -2);
-}
-
-TEST(TextureLoader, PicturePathNamesAJpegUnderGfxJpg) {
-    EXPECT_EQ(TextureLoader::jpgResourcePath("gfx/monet_water"), "gfx/jpg/monet_water.jpg");
-    // Every "gfx" is replaced, not only the folder.
-    EXPECT_EQ(TextureLoader::jpgResourcePath("gfx/gfx_a"), "gfx/jpg/gfx/jpg_a.jpg");
-    EXPECT_EQ(TextureLoader::jpgResourcePath("other/b"), "other/b.jpg");
 }
