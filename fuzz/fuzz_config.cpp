@@ -35,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& museum : Game::Config()->Museums()) {
         for (const auto& collection : museum->Collections()) {
             (void)collection->Banner();
-            Game::User().getMuseum(museum->MuseumId(), true)->completeCollection(
-                collection->CollectionId());
+            Game::User()
+                .getMuseum(museum->MuseumId(), true)
+                ->completeCollection(collection->CollectionId());
         }
     }
     (void)Game::CurrentPictureDesc();

@@ -80,12 +80,14 @@ int64_t midnight(int year, int month, int day) {
 
 // ---- PictureDesc ----
 
-Config::PictureDesc::PictureDesc(std::string collectionId, int indexInCollection,
-                                 int indexInMuseum, int indexInWorld)
+Config::PictureDesc::PictureDesc(std::string collectionId, int indexInCollection, int indexInMuseum,
+                                 int indexInWorld)
     : mCollectionId(std::move(collectionId)), mIndexInCollection(indexInCollection),
       mIndexInMuseum(indexInMuseum), mIndexInWorld(indexInWorld) {}
 
-bool Config::PictureDesc::IsBoss() const { return mBoss && !Game::NoBoss; }
+bool Config::PictureDesc::IsBoss() const {
+    return mBoss && !Game::NoBoss;
+}
 
 std::string Config::PictureDesc::FileName() const {
     size_t slash = mPath.find_last_of('/');
@@ -122,7 +124,9 @@ Config::CollectionDesc::CollectionDesc(const CollectionDesc& other)
         mPictures.push_back(std::make_unique<PictureDesc>(*picture));
 }
 
-bool Config::CollectionDesc::isExisting(const User::Museum&) const { return true; }
+bool Config::CollectionDesc::isExisting(const User::Museum&) const {
+    return true;
+}
 
 bool Config::CollectionDesc::isUnlocked(const User::Museum& museum) const {
     return museum.isUnlocked(mCollectionId);
@@ -145,7 +149,9 @@ std::string Config::CollectionDesc::Banner() const {
     return "banner_" + file.substr(0, underscore);
 }
 
-std::string Config::CollectionDesc::TitleKey() const { return "coll." + mCollectionId; }
+std::string Config::CollectionDesc::TitleKey() const {
+    return "coll." + mCollectionId;
+}
 
 Config::PictureDesc* Config::CollectionDesc::picture(int index) const {
     if (index < 0 || index >= PictureCount())
@@ -242,8 +248,8 @@ void Config::MuseumDesc::load(const engine::XmlNode& node, int worldOffset) {
         if (id.empty())
             continue;
         ++collectionIndex;
-        auto collection =
-            std::make_unique<CollectionDesc>(id, child.attribute("show_title", id), collectionIndex);
+        auto collection = std::make_unique<CollectionDesc>(id, child.attribute("show_title", id),
+                                                           collectionIndex);
         if (collection->load(child, indexInMuseum, indexInWorld) > 0)
             mCollections.push_back(std::move(collection));
     }
@@ -268,8 +274,8 @@ void Config::loadFromText(std::string_view text) {
     mMuseums.clear();
     engine::XmlDocument document;
     if (!document.parse(text, {engine::Resources::MAX_RESOURCE_BYTES, 64})) {
-        Log::error(logLine("config: not readable (", document.error(),
-                           "); starting with no museums"));
+        Log::error(
+            logLine("config: not readable (", document.error(), "); starting with no museums"));
         return;
     }
     engine::XmlNode root = document.child("gamedata");
@@ -312,7 +318,8 @@ void Config::loadFromText(std::string_view text) {
         if (id.empty())
             continue;
         if (getMuseumDesc(id)) {
-            Log::error(logLine("config: museum \"", id, "\" is defined twice; the second one is skipped"));
+            Log::error(
+                logLine("config: museum \"", id, "\" is defined twice; the second one is skipped"));
             continue;
         }
         const int worldOffset = getPictureCount();

@@ -16,7 +16,7 @@ class XmlNode;
 }
 
 class Config {
-public:
+  public:
     static constexpr int PICTURE_FRAMES = 30;
     static constexpr int FRAME_PAGE = 9;
 
@@ -26,7 +26,7 @@ public:
     static constexpr const char* EVENT_MUSEUM = "event";
 
     class PictureDesc {
-    public:
+      public:
         PictureDesc() = default;
         PictureDesc(std::string collectionId, int indexInCollection, int indexInMuseum,
                     int indexInWorld);
@@ -58,7 +58,7 @@ public:
         // Reads the picture's optional attributes over the defaults.
         void load(const engine::XmlNode& node);
 
-    private:
+      private:
         std::string mCollectionId;
         std::string mPath;
         int mCost = 100;
@@ -76,7 +76,7 @@ public:
 
     // What the collections window lists; today only collections are such items.
     class GameItemDesc {
-    public:
+      public:
         virtual ~GameItemDesc() = default;
         virtual bool isExisting(const User::Museum& museum) const = 0;
         virtual bool isUnlocked(const User::Museum& museum) const = 0;
@@ -90,7 +90,7 @@ public:
     };
 
     class CollectionDesc : public GameItemDesc {
-    public:
+      public:
         CollectionDesc(std::string collectionId, std::string showTitle, int collectionIndex);
         // Deep copy: the pictures are copied too, so the copy can be renumbered on its own.
         CollectionDesc(const CollectionDesc& other);
@@ -126,7 +126,7 @@ public:
         int load(const engine::XmlNode& node, int& indexInMuseum, int& indexInWorld);
         void addPicture(std::unique_ptr<PictureDesc> picture);
 
-    private:
+      private:
         std::string mCollectionId;
         std::string mShowTitle;
         std::vector<std::unique_ptr<PictureDesc>> mPictures;
@@ -141,7 +141,7 @@ public:
     };
 
     class MuseumDesc {
-    public:
+      public:
         explicit MuseumDesc(std::string museumId);
         MuseumDesc(const MuseumDesc&) = delete;
         MuseumDesc& operator=(const MuseumDesc&) = delete;
@@ -165,7 +165,7 @@ public:
         void addCollection(std::unique_ptr<CollectionDesc> collection);
         void insertCollection(size_t index, std::unique_ptr<CollectionDesc> collection);
 
-    private:
+      private:
         std::string mMuseumId;
         std::vector<std::unique_ptr<CollectionDesc>> mCollections;
         std::vector<PictureDesc*> mPictureArray;
@@ -197,7 +197,7 @@ public:
     // (local seconds); a window that does not parse holds always.
     static bool dateWindowContains(std::string_view window, int64_t now);
 
-private:
+  private:
     int mVersion = 0;
     int mBonusReward = 0;
     int mFrameCost = 100;

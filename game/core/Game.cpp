@@ -12,6 +12,8 @@
 #include "game/core/XUtils.h"
 #include "game/features/missions/DailyMission.h"
 #include "game/features/rvmeter/RvMeter.h"
+#include "game/services/CrossPromoManager.h"
+#include "game/services/PlinkoraSDK.h"
 
 #include <algorithm>
 #include <charconv>
@@ -65,8 +67,8 @@ std::optional<int> readInt(const engine::XmlNode& node, std::string_view name) {
         return std::nullopt;
     auto number = XUtils::parseInt(*value);
     if (!number)
-        Log::warning(logLine("savedata: \"", name, "\" = \"", *value,
-                             "\" is not a number; read as absent"));
+        Log::warning(
+            logLine("savedata: \"", name, "\" = \"", *value, "\" is not a number; read as absent"));
     return number;
 }
 
@@ -166,7 +168,9 @@ std::string formatOneDecimal(float value) {
 
 } // namespace
 
-::Config* Game::Config() { return owned().config.get(); }
+::Config* Game::Config() {
+    return owned().config.get();
+}
 
 ::Localization& Game::Loc() {
     if (!owned().localization)
@@ -304,7 +308,8 @@ void Game::patchMainConfig() {
     for (size_t i = 0; i < queue.size(); ++i) {
         if (main->getCollectionDesc(queue[i]))
             continue;
-        const ::Config::CollectionDesc* source = event ? event->getCollectionDesc(queue[i]) : nullptr;
+        const ::Config::CollectionDesc* source =
+            event ? event->getCollectionDesc(queue[i]) : nullptr;
         if (!source)
             continue;
         // A content update may have removed a queued collection; counting the earlier entries
@@ -365,9 +370,11 @@ int Game::getNextUnlockFrameCost() {
     return costs[std::min(n, costs.size() - 1)];
 }
 
-void Game::showSquare(float, float, float, float) {}
-void Game::removeSquare() {}
-void Game::fetchSquare() {}
+void Game::showSquare(float x, float y, float width, float height) {
+    PlinkoraSDK::CrossPromo().ShowSquare(engine::Rect(x, y, width, height));
+}
+void Game::removeSquare() { PlinkoraSDK::CrossPromo().HideSquare(); }
+void Game::fetchSquare() { PlinkoraSDK::CrossPromo().RequestSquare(); }
 
 const ::Config::MuseumDesc* Game::MainMuseumDesc() {
     return Config() ? Config()->getMuseumDesc(::Config::MAIN_MUSEUM) : nullptr;
@@ -438,7 +445,9 @@ int Game::CurrentLevelIndex() {
     return picture ? picture->IndexInWorld() : 0;
 }
 
-void Game::onAdSdkInitialized(const std::string&) { setAdSdkInitialized(true); }
+void Game::onAdSdkInitialized(const std::string&) {
+    setAdSdkInitialized(true);
+}
 
 void Game::resetForTests() {
     Cheats = false;

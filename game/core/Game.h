@@ -14,7 +14,7 @@ class User;
 class MissionInterface;
 
 class Game {
-public:
+  public:
     enum class RichWindowMode { Off = 0, On = 1 };
 
     // Developer and display switches (not saved).
@@ -108,7 +108,7 @@ public:
     static constexpr const char* BACKUP_FILE = "savedata.bak";
     static constexpr const char* CORRUPT_FILE = "savedata.corrupt";
 
-private:
+  private:
     static inline bool sAdSdkInitialized = false;
     static inline PictureSource sSpecialPictureSource;
 };

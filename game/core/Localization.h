@@ -8,17 +8,15 @@
 #include <vector>
 
 class Localization {
-public:
+  public:
     class Language {
-    public:
+      public:
         const std::string& Name() const { return mName; }
-        const std::map<std::string, std::string, std::less<>>& Strings() const {
-            return mStrings;
-        }
+        const std::map<std::string, std::string, std::less<>>& Strings() const { return mStrings; }
         // Reads a `loc` document; false (logged) when it is damaged or names no language.
         bool load(std::string_view text, std::string_view source);
 
-    private:
+      private:
         std::string mName;
         std::map<std::string, std::string, std::less<>> mStrings;
     };
@@ -44,7 +42,7 @@ public:
     const std::vector<std::string>& LocKeys() const { return mLocKeys; }
     bool hasLanguage(std::string_view name) const;
 
-private:
+  private:
     std::vector<std::string> mLocKeys{"en", "ru", "de", "fr"};
     std::map<std::string, Language, std::less<>> mLanguages;
     const Language* mCurrentLanguage = nullptr;

@@ -7,7 +7,7 @@
 #include <functional>
 
 class PlatformHelper {
-public:
+  public:
     static const char* MainScene() { return "main3d"; }
     static constexpr bool Android() { return true; }
     static constexpr bool Ios() { return false; }

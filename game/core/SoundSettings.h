@@ -3,10 +3,10 @@
 #pragma once
 
 class SoundSettings {
-public:
+  public:
     static bool IsDisabled() { return sDisabled; }
     static void SetDisabled(bool disabled) { sDisabled = disabled; }
 
-private:
+  private:
     static inline bool sDisabled = false;
 };

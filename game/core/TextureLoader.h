@@ -14,7 +14,7 @@ class Texture;
 } // namespace engine
 
 class TextureLoader {
-public:
+  public:
     // "gfx/monet_water" -> "gfx/jpg/monet_water.jpg": every "gfx" becomes "gfx/jpg".
     static std::string jpgResourcePath(const std::string& path);
     // The JPEG bytes of a picture, or none (logged by the resources) when missing.

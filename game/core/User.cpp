@@ -39,7 +39,9 @@ std::unique_ptr<User::Collection> newRecord(const std::string& museumId,
                                               desc.Fogged());
 }
 
-bool validStyle(int style) { return style >= 0 && style <= Config::PICTURE_FRAMES; }
+bool validStyle(int style) {
+    return style >= 0 && style <= Config::PICTURE_FRAMES;
+}
 
 bool validFog(User::FoggedState state) {
     const int value = static_cast<int>(state);
@@ -120,9 +122,9 @@ constexpr int FIRST_SOLD_FRAME = 4;
 
 User::Collection::Collection(std::string museumId, std::string collectionId,
                              const std::vector<int>& defaultFrames, bool fogged)
-    : MuseumId(std::move(museumId)), CollectionId(std::move(collectionId)),
-      Frames(defaultFrames), LevelStarted(defaultFrames.size(), false),
-      SecretKeyTaken(defaultFrames.size(), false), FrameChanged(defaultFrames.size(), false),
+    : MuseumId(std::move(museumId)), CollectionId(std::move(collectionId)), Frames(defaultFrames),
+      LevelStarted(defaultFrames.size(), false), SecretKeyTaken(defaultFrames.size(), false),
+      FrameChanged(defaultFrames.size(), false),
       Fogged(defaultFrames.size(), fogged ? FoggedState::Closed : FoggedState::Unfogged) {
     for (size_t i = 0; i < defaultFrames.size(); ++i)
         if (defaultFrames[i] != 0)
@@ -342,7 +344,7 @@ int User::Museum::getUnfoggedCount(const std::string& id, bool allowOpened, bool
     if (!record)
         return 0;
     return static_cast<int>(std::count_if(record->Fogged.begin(), record->Fogged.end(),
-                                           [&](FoggedState s) { return visible(s, allowOpened); }));
+                                          [&](FoggedState s) { return visible(s, allowOpened); }));
 }
 
 int User::Museum::getFirstFogged(const std::string& id, bool allowOpened) const {
@@ -453,10 +455,10 @@ void User::Museum::save(engine::XmlWriter& writer) const {
         const Config::CollectionDesc* desc = collectionDesc(mMuseumId, record->CollectionId);
         if (!desc)
             continue;
-        const bool framed = std::any_of(record->Frames.begin(), record->Frames.end(),
-                                        [](int f) { return f != 0; });
-        const bool started = std::any_of(record->LevelStarted.begin(),
-                                         record->LevelStarted.end(), [](bool b) { return b; });
+        const bool framed =
+            std::any_of(record->Frames.begin(), record->Frames.end(), [](int f) { return f != 0; });
+        const bool started = std::any_of(record->LevelStarted.begin(), record->LevelStarted.end(),
+                                         [](bool b) { return b; });
         const bool revealed =
             desc->Fogged() && std::any_of(record->Fogged.begin(), record->Fogged.end(),
                                           [](FoggedState s) { return visible(s, true); });
@@ -521,8 +523,8 @@ void readCollection(const engine::XmlNode& node, User::Collection& record) {
         record.Progress = *progress;
     const int clamped = std::clamp(record.Progress, 0, static_cast<int>(n));
     if (clamped != record.Progress) {
-        Log::warning(logLine("savedata: ", where, ": progress ", record.Progress,
-                             " is outside 0..", n, "; read as ", clamped));
+        Log::warning(logLine("savedata: ", where, ": progress ", record.Progress, " is outside 0..",
+                             n, "; read as ", clamped));
         record.Progress = clamped;
     }
 
@@ -571,7 +573,9 @@ void User::Museum::load(const engine::XmlNode& node) {
 User::User() = default;
 User::~User() = default;
 
-bool User::hasGold(int amount) const { return amount == 0 || mGold >= amount; }
+bool User::hasGold(int amount) const {
+    return amount == 0 || mGold >= amount;
+}
 
 bool User::incGold(int amount) {
     if (amount <= 0)
@@ -591,7 +595,9 @@ bool User::decGold(int amount) {
     return true;
 }
 
-std::string User::GoldStr() const { return Game::currencyStr(mGold); }
+std::string User::GoldStr() const {
+    return Game::currencyStr(mGold);
+}
 
 void User::incKeys(int count) {
     mKeyCount = XUtils::addSaturated(mKeyCount, count);
@@ -603,9 +609,15 @@ void User::decKeys() {
         --mKeyCount;
 }
 
-void User::incChestRoomIndex() { mChestRoomIndex = XUtils::addSaturated(mChestRoomIndex, 1); }
-void User::incTotalProgress() { mTotalProgress = XUtils::addSaturated(mTotalProgress, 1); }
-void User::incEnterShopCount() { mEnterShopCount = XUtils::addSaturated(mEnterShopCount, 1); }
+void User::incChestRoomIndex() {
+    mChestRoomIndex = XUtils::addSaturated(mChestRoomIndex, 1);
+}
+void User::incTotalProgress() {
+    mTotalProgress = XUtils::addSaturated(mTotalProgress, 1);
+}
+void User::incEnterShopCount() {
+    mEnterShopCount = XUtils::addSaturated(mEnterShopCount, 1);
+}
 void User::incEnterSecretGalleryCount() {
     mEnterSecretGalleryCount = XUtils::addSaturated(mEnterSecretGalleryCount, 1);
 }
@@ -623,7 +635,9 @@ bool User::getFrame(int style) const {
     return validStyle(style) && mFrames.test(static_cast<size_t>(style));
 }
 
-bool User::hasLockedFrames() const { return getLockedFrameCount() > 0; }
+bool User::hasLockedFrames() const {
+    return getLockedFrameCount() > 0;
+}
 
 int User::getLockedFrameCount() const {
     int count = 0;
@@ -662,8 +676,12 @@ User::Museum* User::getMuseum(const std::string& museumId, bool add) {
     return mMuseums.back().get();
 }
 
-User::Museum& User::MainMuseum() { return *getMuseum(Config::MAIN_MUSEUM, true); }
-User::Museum& User::SecretMuseum() { return *getMuseum(Config::SECRET_MUSEUM, true); }
+User::Museum& User::MainMuseum() {
+    return *getMuseum(Config::MAIN_MUSEUM, true);
+}
+User::Museum& User::SecretMuseum() {
+    return *getMuseum(Config::SECRET_MUSEUM, true);
+}
 
 std::string User::CurrentMuseumId() {
     const Config* config = Game::Config();
@@ -678,7 +696,9 @@ void User::setCurrentMuseumId(const std::string& museumId) {
         mCurrentMuseum = museumId;
 }
 
-User::Museum& User::CurrentMuseum() { return *getMuseum(CurrentMuseumId(), true); }
+User::Museum& User::CurrentMuseum() {
+    return *getMuseum(CurrentMuseumId(), true);
+}
 
 std::string User::CurrentCollectionId() {
     const std::string museumId = CurrentMuseumId();

@@ -16,7 +16,7 @@ class XmlWriter;
 } // namespace engine
 
 class User {
-public:
+  public:
     static constexpr const char* DEFAULT_USER_NAME = "default";
     // Frame styles are numbered 0..30 (Config::PICTURE_FRAMES).
     static constexpr int FRAME_STYLES = 31;
@@ -25,7 +25,7 @@ public:
 
     // One collection's progress. Every array has one entry per picture of the collection.
     class Collection {
-    public:
+      public:
         Collection(std::string museumId, std::string collectionId,
                    const std::vector<int>& defaultFrames, bool fogged);
 
@@ -49,7 +49,7 @@ public:
     // a picture index in it; an unknown collection or an index out of range writes nothing
     // and reads the neutral value.
     class Museum {
-    public:
+      public:
         explicit Museum(std::string museumId);
         Museum(const Museum&) = delete;
         Museum& operator=(const Museum&) = delete;
@@ -98,16 +98,14 @@ public:
         // The record, created from this museum's configuration when missing (unlocked at once
         // when it costs nothing); none when the configuration has no such collection.
         Collection* getOrCreateCollection(const std::string& id);
-        const std::vector<std::unique_ptr<Collection>>& Collections() const {
-            return mCollections;
-        }
+        const std::vector<std::unique_ptr<Collection>>& Collections() const { return mCollections; }
         bool isVirgin() const;
 
         void save(engine::XmlWriter& writer) const;
         // Reads a `museum` element of the save file over this (new) record.
         void load(const engine::XmlNode& node);
 
-    private:
+      private:
         // Stores a record, replacing one with the same identifier.
         void putCollection(std::unique_ptr<Collection> record);
 
@@ -169,7 +167,7 @@ public:
     void save(engine::XmlWriter& writer) const;
     bool load(const engine::XmlNode& node);
 
-private:
+  private:
     std::string mName = DEFAULT_USER_NAME;
     int mGold = 0;
     int mSpentGold = 0;

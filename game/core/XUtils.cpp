@@ -14,24 +14,38 @@ std::string XUtils::xmlattr(const engine::XmlNode& node, std::string_view name,
     return node.attribute(name, def);
 }
 
-bool XUtils::equals(float a, float b) { return std::fabs(a - b) < 0.0001f; }
+bool XUtils::equals(float a, float b) {
+    return std::fabs(a - b) < 0.0001f;
+}
 
-float XUtils::cubeFunc(float x) { return 2.9444f * x * x * x - 6.8167f * x * x + 4.8722f * x; }
+float XUtils::cubeFunc(float x) {
+    return 2.9444f * x * x * x - 6.8167f * x * x + 4.8722f * x;
+}
 
 float XUtils::cubeBoundFunc(float x) {
     float v = cubeFunc(x);
     return v <= 1.0f ? v : 2.0f - v;
 }
 
-float XUtils::cosFunc(float x) { return (1.0f - std::cos(std::numbers::pi_v<float> * x)) / 2.0f; }
+float XUtils::cosFunc(float x) {
+    return (1.0f - std::cos(std::numbers::pi_v<float> * x)) / 2.0f;
+}
 
-float XUtils::cos2Func(float x) { return 3.0f * x * x - 2.0f * x * x * x; }
+float XUtils::cos2Func(float x) {
+    return 3.0f * x * x - 2.0f * x * x * x;
+}
 
-int64_t XUtils::getCurrentTimestamp() { return engine::Clock::localNow(); }
+int64_t XUtils::getCurrentTimestamp() {
+    return engine::Clock::localNow();
+}
 
-int XUtils::getDay(int64_t timestamp) { return static_cast<int>(timestamp / 86400); }
+int XUtils::getDay(int64_t timestamp) {
+    return static_cast<int>(timestamp / 86400);
+}
 
-int64_t XUtils::getTimestampFromDay(int day) { return static_cast<int64_t>(day) * 86400; }
+int64_t XUtils::getTimestampFromDay(int day) {
+    return static_cast<int64_t>(day) * 86400;
+}
 
 std::string_view XUtils::trim(std::string_view text) {
     const char* blanks = " \t\r\n";
@@ -85,7 +99,9 @@ template <typename T> std::optional<T> parseInteger(std::string_view text) {
 
 } // namespace
 
-std::optional<int> XUtils::parseInt(std::string_view text) { return parseInteger<int>(text); }
+std::optional<int> XUtils::parseInt(std::string_view text) {
+    return parseInteger<int>(text);
+}
 
 std::optional<int64_t> XUtils::parseInt64(std::string_view text) {
     return parseInteger<int64_t>(text);

@@ -16,7 +16,7 @@ class XmlNode;
 }
 
 class XUtils {
-public:
+  public:
     // The attribute's value (possibly empty), or `def` when the node has no such attribute.
     static std::string xmlattr(const engine::XmlNode& node, std::string_view name,
                                std::string_view def);

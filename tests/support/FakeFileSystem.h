@@ -14,7 +14,7 @@
 #include <vector>
 
 class FakeFileSystem : public engine::FileSystem {
-public:
+  public:
     // Puts a file straight onto the disk, durable (the state before a test starts).
     void put(const std::string& path, const std::string& data) {
         auto node = std::make_shared<Inode>();
@@ -52,9 +52,7 @@ public:
         mStepsLeft = -1;
     }
 
-    bool exists(const std::string& path) override {
-        return !mCrashed && mCurrent.count(path) > 0;
-    }
+    bool exists(const std::string& path) override { return !mCrashed && mCurrent.count(path) > 0; }
     std::optional<std::string> read(const std::string& path) override {
         if (mCrashed)
             return std::nullopt;
@@ -109,7 +107,7 @@ public:
     }
     bool makeDirs(const std::string&) override { return !mCrashed; }
 
-private:
+  private:
     struct Inode {
         std::string data;
         std::optional<std::string> synced;

@@ -158,7 +158,8 @@ TEST_F(ConfigTest, DamagedContentIsLoggedAndWhatIsSoundIsKept) {
 TEST_F(ConfigTest, DeepCopyOfACollectionOwnsItsPictures) {
     Config config;
     config.load();
-    const Config::CollectionDesc* impress = config.getMuseumDesc("main")->getCollectionDesc("impress");
+    const Config::CollectionDesc* impress =
+        config.getMuseumDesc("main")->getCollectionDesc("impress");
     Config::CollectionDesc copy(*impress);
     copy.picture(0)->setGiftScore(999);
     EXPECT_EQ(impress->picture(0)->GiftScore(), 10);

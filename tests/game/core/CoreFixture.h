@@ -24,7 +24,7 @@ inline std::string coreTestFile(const std::string& name) {
 }
 
 class CoreFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr const char* DATA_DIR = "/data";
 
     void SetUp() override {
@@ -36,7 +36,8 @@ protected:
         for (const char* lang : {"loc/en", "loc/ru", "loc/de", "loc/fr"})
             engine::Resources::setMemory(lang, "<loc />");
         installDisk(std::make_unique<FakeFileSystem>());
-        mClock = std::make_unique<engine::ScopedClock>(engine::LocalDateTime{2024, 1, 15, 12, 0, 0});
+        mClock =
+            std::make_unique<engine::ScopedClock>(engine::LocalDateTime{2024, 1, 15, 12, 0, 0});
     }
 
     void TearDown() override {

@@ -13,7 +13,7 @@ TEST(GameCurrency, ShortGoldText) {
         int value;
         const char* text;
     };
-    const Case cases[] = {{0, "0"},          {999, "999"},         {1000, "1.0K"},
+    const Case cases[] = {{0, "0"},          {999, "999"},        {1000, "1.0K"},
                           {1500, "1.5K"},    {999999, "1000.0K"}, {1000000, "1.0M"},
                           {2500000, "2.5M"}, {-5, "-5"}};
     for (const Case& c : cases)

@@ -6,14 +6,15 @@
 #include "game/core/Localization.h"
 
 class LocalizationTest : public CoreFixture {
-protected:
+  protected:
     void SetUp() override {
         CoreFixture::SetUp();
         engine::Resources::setMemory("loc/en", R"(<loc name="en">
             <str name="ok">OK</str><str name="only.en">English only</str>
             <str name="twice">first</str><str name="twice">second</str>
             <str name="escaped">A &amp; B</str><other name="ok">no</other></loc>)");
-        engine::Resources::setMemory("loc/fr", R"(<loc name=" FR "><str name="ok">D'accord</str></loc>)");
+        engine::Resources::setMemory("loc/fr",
+                                     R"(<loc name=" FR "><str name="ok">D'accord</str></loc>)");
         engine::Resources::setMemory("loc/de", R"(<loc name="de"><str name="ok">Gut</str></loc>)");
         // A file claiming a name already loaded, and one naming no language, are ignored.
         engine::Resources::setMemory("loc/ru", R"(<loc name="en"><str name="ok">dup</str></loc>)");

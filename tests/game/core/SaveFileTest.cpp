@@ -32,7 +32,7 @@ void expectSoundProgress(User& user) {
 } // namespace
 
 class SaveFileTest : public CoreFixture {
-protected:
+  protected:
     std::string canonical = coreTestFile("savedata_canonical.xml");
 };
 
@@ -169,11 +169,11 @@ TEST_F(SaveFileTest, ValuesUsedAsIndicesAreCorrected) {
     EXPECT_EQ(secret.getFogged("hidden", 1), User::FoggedState::Closed); // the record's own
     EXPECT_EQ(secret.getFrame("hidden", 0), 0);
 
-    for (const char* line : {"selected picture 3 is outside", "progress 9 is outside 0..3",
-                             "frame 0 = -3 is below 0", "frame 1 = 45 is not a frame style",
-                             "fog 1 = 7 is not a fog state", "selected picture -1",
-                             "progress -2", "\"level_started\" = \"1,y\"",
-                             "\"frames\" = \"1,zz\"", "\"selected\" = \"q\""})
+    for (const char* line :
+         {"selected picture 3 is outside", "progress 9 is outside 0..3", "frame 0 = -3 is below 0",
+          "frame 1 = 45 is not a frame style", "fog 1 = 7 is not a fog state",
+          "selected picture -1", "progress -2", "\"level_started\" = \"1,y\"",
+          "\"frames\" = \"1,zz\"", "\"selected\" = \"q\""})
         EXPECT_TRUE(log.contains(line)) << line;
 }
 

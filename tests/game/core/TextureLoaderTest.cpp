@@ -36,5 +36,6 @@ TEST_F(TextureLoaderTest, DecodesThePictureOrAnswersNone) {
     EXPECT_EQ(TextureLoader::GetTextureFromGfx("gfx/broken_one"), nullptr);
     EXPECT_EQ(TextureLoader::GetSpriteFromGfx("gfx/missing"), nullptr);
     EXPECT_TRUE(log.contains("gfx/jpg/missing.jpg"));
-    EXPECT_EQ(TextureLoader::loadJpegBytes("gfx/tiny_red")->size(), coreTestFile("tiny.jpg").size());
+    EXPECT_EQ(TextureLoader::loadJpegBytes("gfx/tiny_red")->size(),
+              coreTestFile("tiny.jpg").size());
 }

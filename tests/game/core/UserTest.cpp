@@ -20,7 +20,7 @@ void loadUser(User& user, const std::string& xml) {
 } // namespace
 
 class UserTest : public CoreFixture {
-protected:
+  protected:
     void SetUp() override {
         CoreFixture::SetUp();
         startGame();
@@ -60,7 +60,8 @@ TEST_F(UserTest, KeysAndCountersNeverWrap) {
     user().incKeys(INT_MAX);
     EXPECT_EQ(user().TotalKeyCount(), INT_MAX);
 
-    loadUser(user(), R"(<user name="default" total_progress="2147483647" chest_room="2147483647" />)");
+    loadUser(user(),
+             R"(<user name="default" total_progress="2147483647" chest_room="2147483647" />)");
     user().incTotalProgress();
     user().incChestRoomIndex();
     EXPECT_EQ(user().TotalProgress(), INT_MAX);
@@ -196,7 +197,8 @@ TEST_F(UserTest, EventCollectionsGoInAfterTheLastUnlockedOne) {
     Game::Config()->load();
 
     User withA;
-    loadUser(withA, R"(<user name="default"><museum id="main"><collection id="a" /></museum></user>)");
+    loadUser(withA,
+             R"(<user name="default"><museum id="main"><collection id="a" /></museum></user>)");
     withA.validateMainCollectionQueue();
     EXPECT_EQ(withA.MainCollectionQueue(), (std::vector<std::string>{"a", "y", "x", "b", "c"}));
     // Already queued collections are not added again.

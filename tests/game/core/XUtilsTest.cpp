@@ -1,8 +1,8 @@
 // Shared helpers: calendar days, easing values, shuffling, attributes and strict parsing.
+#include "game/core/XUtils.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/io/Xml.h"
-#include "game/core/XUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -57,10 +57,9 @@ TEST(XUtils, StrictNumbers) {
         const char* text;
         std::optional<int> value;
     };
-    const Case cases[] = {{"42", 42},          {" -7 ", -7},     {"+3", 3},
-                          {"2147483647", INT_MAX}, {"2147483648", {}}, {"", {}},
-                          {"1x", {}},          {"0x10", {}},     {"+-1", {}},
-                          {"1.5", {}}};
+    const Case cases[] = {{"42", 42},         {" -7 ", -7}, {"+3", 3},  {"2147483647", INT_MAX},
+                          {"2147483648", {}}, {"", {}},     {"1x", {}}, {"0x10", {}},
+                          {"+-1", {}},        {"1.5", {}}};
     for (const Case& c : cases)
         EXPECT_EQ(XUtils::parseInt(c.text), c.value) << c.text;
     EXPECT_EQ(XUtils::parseBool("TRUE"), true);
