@@ -14,6 +14,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/core/Game.h"
+#include "sdk/Services.h"
 
 #include <cstdio>
 
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine::initialize();
+    // The outside services' stand-ins, as services.xml in the data folder asks.
+    sdk::Services::installForRun(options->headless);
     // The game's state exists before any scene's component asks for it.
     Game::checkInit();
     engine::Log::info("fresco initialized");
