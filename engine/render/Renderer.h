@@ -68,6 +68,7 @@ public:
     // camera, lowest sortingOrder first, in screen pixels with the origin bottom-left.
     using UiProvider = std::function<void(std::vector<const UiDrawList*>& out)>;
     void setUiProvider(UiProvider provider) { mUiProvider = std::move(provider); }
+    const UiProvider& uiProvider() const { return mUiProvider; }
 
     struct FrameStats {
         RenderDevice::Stats device; // draw calls, state changes, triangles, vertices

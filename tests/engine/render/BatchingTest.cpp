@@ -177,9 +177,12 @@ TEST_F(RenderTest, InterfaceListsDrawAfterTheCamerasOneCallPerBatch) {
 
     // A handed-over list belongs to one frame; a provider's lists live as long as it says.
     EXPECT_EQ(draw().uiBatches, 0);
-    Renderer::instance().setUiProvider([&](std::vector<const UiDrawList*>& out) { out.push_back(&list); });
+    Renderer::UiProvider toolkit = Renderer::instance().uiProvider();
+    Renderer::instance().setUiProvider(
+        [&](std::vector<const UiDrawList*>& out) { out.push_back(&list); });
     EXPECT_EQ(draw().uiBatches, 2);
     EXPECT_EQ(draw().uiBatches, 2);
+    Renderer::instance().setUiProvider(toolkit);
     nullDevice().setRecording(false);
 }
 

@@ -34,7 +34,6 @@ protected:
         engine::Engine::shutdown();
         engine::Renderer::instance().shutdownGL();
         engine::Renderer::instance().setScreenTarget(nullptr);
-        engine::Renderer::instance().setUiProvider(nullptr);
         engine::Resources::clearMemory();
         engine::Template::clearCache();
         engine::Material::clearCache();
