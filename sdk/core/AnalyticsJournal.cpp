@@ -24,9 +24,15 @@ void AnalyticsJournal::append(const std::string& service, JsonLine record) {
     content += text;
     content += '\n';
     if (content.size() > MAX_BYTES) {
-        // Keep the newest half, starting at a line boundary.
-        size_t cut = content.find('\n', content.size() - MAX_BYTES / 2);
-        content.erase(0, cut == std::string::npos ? content.size() : cut + 1);
+        // Whole lines go from the front until half the cap is left; the newest line stays.
+        size_t cut = 0;
+        while (content.size() - cut > MAX_BYTES / 2) {
+            const size_t end = content.find('\n', cut);
+            if (end == std::string::npos || end + 1 >= content.size())
+                break;
+            cut = end + 1;
+        }
+        content.erase(0, cut);
     }
     if (!engine::Storage::write(FILE_NAME, content))
         engine::Log::warning(engine::logLine("analytics journal: cannot write ", FILE_NAME));
