@@ -82,6 +82,10 @@ GLRenderDevice::~GLRenderDevice() {
         if (t.depth)
             glDeleteRenderbuffers(1, &t.depth);
     }
+    for (uint32_t id : mTextureIds) {
+        GLuint name = id;
+        glDeleteTextures(1, &name);
+    }
 }
 
 void GLRenderDevice::bindScratchTexture(unsigned id) {
@@ -98,6 +102,7 @@ uint32_t GLRenderDevice::createTexture(int width, int height, const uint8_t* rgb
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    mTextureIds.insert(id);
     return id;
 }
 
@@ -130,6 +135,8 @@ void GLRenderDevice::setTextureSampling(uint32_t handle, Texture::Wrap wrap,
 }
 
 void GLRenderDevice::destroyTexture(uint32_t handle) {
+    if (mTextureIds.erase(handle) == 0)
+        return;
     GLuint id = handle;
     glDeleteTextures(1, &id);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -81,6 +82,9 @@ private:
     std::unordered_map<uint32_t, Program> mPrograms;
     std::unordered_map<uint32_t, Buffer> mBuffers;
     std::unordered_map<uint32_t, Target> mTargets;
+    // Textures still alive when the device goes are deleted with it: their owners' handles
+    // are stale from then on.
+    std::unordered_set<uint32_t> mTextureIds;
     uint32_t mNextBuffer = 0;
     uint32_t mNextTarget = 0;
     unsigned mFramebuffer = 0xffffffffu;
