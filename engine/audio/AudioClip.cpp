@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -51,6 +52,97 @@ float pcmSample(const uint8_t* p, int bits, bool isFloat) {
     }
     default: return static_cast<float>(static_cast<int32_t>(u32(p))) / 2147483648.0f;
     }
+}
+
+// The Ogg page checksum: polynomial 0x04c11db7, no reflection, zero start.
+uint32_t oggCrc(const uint8_t* data, size_t size) {
+    static const auto TABLE = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = i << 24;
+            for (int k = 0; k < 8; ++k)
+                r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+            t[i] = r;
+        }
+        return t;
+    }();
+    uint32_t crc = 0;
+    for (size_t i = 0; i < size; ++i)
+        crc = (crc << 8) ^ TABLE[((crc >> 24) ^ data[i]) & 0xffu];
+    return crc;
+}
+
+// stb_vorbis trusts the stream: a damaged page or a comment header whose lengths run past
+// its packet makes it write out of bounds. So every page's checksum is verified and the
+// comment header's lengths are checked before the decoder sees the data. Empty when fine.
+std::string checkOgg(const std::vector<uint8_t>& bytes) {
+    const size_t size = bytes.size();
+    const uint8_t* data = bytes.data();
+    std::vector<std::vector<uint8_t>> packets(1);
+    size_t pos = 0;
+    uint32_t serial = 0;
+    bool first = true;
+    while (pos < size) {
+        if (size - pos < 27 || std::memcmp(data + pos, "OggS", 4) != 0 || data[pos + 4] != 0)
+            return "damaged Ogg page";
+        const size_t segments = data[pos + 26];
+        if (size - pos < 27 + segments)
+            return "damaged Ogg page";
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i)
+            body += data[pos + 27 + i];
+        const size_t pageSize = 27 + segments + body;
+        if (size - pos < pageSize)
+            return "cut Ogg page";
+        std::vector<uint8_t> page(data + pos, data + pos + pageSize);
+        const uint32_t stored = u32(page.data() + 22);
+        std::memset(page.data() + 22, 0, 4);
+        if (oggCrc(page.data(), page.size()) != stored)
+            return "Ogg page checksum mismatch";
+        const uint32_t pageSerial = u32(data + pos + 14);
+        if (first)
+            serial = pageSerial;
+        first = false;
+        // The first three packets of the stream are its headers; collect them whole.
+        if (pageSerial == serial && packets.size() <= 3) {
+            const uint8_t* segment = data + pos + 27 + segments;
+            for (size_t i = 0; i < segments && packets.size() <= 3; ++i) {
+                const size_t len = data[pos + 27 + i];
+                packets.back().insert(packets.back().end(), segment, segment + len);
+                segment += len;
+                if (len < 255)
+                    packets.emplace_back();
+            }
+        }
+        pos += pageSize;
+    }
+    if (packets.size() < 3)
+        return "Ogg headers missing";
+    const std::vector<uint8_t>& comment = packets[1];
+    if (comment.size() < 7 + 4 || comment[0] != 3 || std::memcmp(comment.data() + 1, "vorbis", 6))
+        return "damaged Vorbis comment header";
+    size_t at = 7;
+    auto take = [&](size_t n) {
+        if (comment.size() - at < n)
+            return false;
+        at += n;
+        return true;
+    };
+    const uint32_t vendor = u32(comment.data() + at);
+    if (!take(4) || !take(vendor) || comment.size() - at < 4)
+        return "damaged Vorbis comment header";
+    const uint32_t count = u32(comment.data() + at);
+    take(4);
+    if (count > (comment.size() - at) / 4)
+        return "damaged Vorbis comment header";
+    for (uint32_t i = 0; i < count; ++i) {
+        if (comment.size() - at < 4)
+            return "damaged Vorbis comment header";
+        const uint32_t len = u32(comment.data() + at);
+        if (!take(4) || !take(len))
+            return "damaged Vorbis comment header";
+    }
+    return {};
 }
 
 std::map<std::string, std::shared_ptr<AudioClip>>& cache() {
@@ -154,9 +246,17 @@ std::shared_ptr<AudioClip> AudioClip::fromOgg(const std::vector<uint8_t>& bytes,
         Log::error(logLine("audio clip ", name, ": not an Ogg file"));
         return nullptr;
     }
+    if (const std::string problem = checkOgg(bytes); !problem.empty()) {
+        Log::error(logLine("audio clip ", name, ": ", problem));
+        return nullptr;
+    }
+    // The decoder sizes its tables from the file's header; a fixed arena keeps a damaged
+    // header from asking for gigabytes.
+    std::vector<char> arena(OGG_DECODER_BYTES);
+    stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
     int error = 0;
     stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()),
-                                                &error, nullptr);
+                                                &error, &alloc);
     if (!vorbis) {
         Log::error(logLine("audio clip ", name, ": damaged Ogg Vorbis data (", error, ")"));
         return nullptr;

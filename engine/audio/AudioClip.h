@@ -45,6 +45,8 @@ public:
     static constexpr float MAX_SECONDS = 300.0f;
     static constexpr int MIN_FREQUENCY = 4000;
     static constexpr int MAX_FREQUENCY = 192000;
+    // Working memory of the Ogg Vorbis decoder; real files need a fraction of it.
+    static constexpr size_t OGG_DECODER_BYTES = 4u * 1024u * 1024u;
 
 private:
     std::string mName;
