@@ -9,7 +9,10 @@
 
 namespace engine {
 
-FontAtlas::FontAtlas(int pixelSize) : mPixelSize(pixelSize) {}
+FontAtlas::FontAtlas(int pixelSize) : mPixelSize(pixelSize), mPageSize(MIN_PAGE_SIZE) {
+    while (mPageSize < MAX_PAGE_SIZE && mPageSize < pixelSize * 16)
+        mPageSize *= 2;
+}
 
 const std::vector<int>& FontAtlas::buckets() {
     static const std::vector<int> sizes{12, 16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 128};
@@ -28,23 +31,23 @@ int FontAtlas::bucketFor(float pixels) {
 
 bool FontAtlas::place(int width, int height, int& x, int& y, int& page) {
     int w = width + PADDING * 2, h = height + PADDING * 2;
-    if (w > PAGE_SIZE || h > PAGE_SIZE)
+    if (w > mPageSize || h > mPageSize)
         return false;
     if (mPages.empty()) {
         mPages.emplace_back();
-        mPages.back().coverage.assign(PAGE_SIZE * PAGE_SIZE, 0);
+        mPages.back().coverage.assign(static_cast<size_t>(mPageSize) * mPageSize, 0);
         mShelfX = mShelfY = mShelfHeight = 0;
     }
-    if (mShelfX + w > PAGE_SIZE) {
+    if (mShelfX + w > mPageSize) {
         mShelfY += mShelfHeight;
         mShelfX = 0;
         mShelfHeight = 0;
     }
-    if (mShelfY + h > PAGE_SIZE) {
+    if (mShelfY + h > mPageSize) {
         if (static_cast<int>(mPages.size()) >= MAX_PAGES)
             return false;
         mPages.emplace_back();
-        mPages.back().coverage.assign(PAGE_SIZE * PAGE_SIZE, 0);
+        mPages.back().coverage.assign(static_cast<size_t>(mPageSize) * mPageSize, 0);
         mShelfX = mShelfY = mShelfHeight = 0;
     }
     x = mShelfX + PADDING;
@@ -69,7 +72,7 @@ const FontAtlas::Glyph& FontAtlas::glyph(const Font& font, int glyphIndex) {
             Page& p = mPages[page];
             for (int row = 0; row < bitmap.height; ++row)
                 std::copy_n(bitmap.pixels.data() + static_cast<size_t>(row) * bitmap.width,
-                            bitmap.width, p.coverage.data() + static_cast<size_t>(y + row) * PAGE_SIZE + x);
+                            bitmap.width, p.coverage.data() + static_cast<size_t>(y + row) * mPageSize + x);
             ++p.version;
             if (p.dirtyX0 >= p.dirtyX1) {
                 p.dirtyX0 = x;
@@ -88,7 +91,7 @@ const FontAtlas::Glyph& FontAtlas::glyph(const Font& font, int glyphIndex) {
             g.x1 = static_cast<float>(bitmap.offsetX + bitmap.width);
             g.y1 = static_cast<float>(-bitmap.offsetY);
             g.y0 = static_cast<float>(-(bitmap.offsetY + bitmap.height));
-            const float inv = 1.0f / PAGE_SIZE;
+            const float inv = 1.0f / mPageSize;
             // Page row 0 is the top; uv v grows upwards.
             g.uvMin = {x * inv, 1.0f - (y + bitmap.height) * inv};
             g.uvMax = {(x + bitmap.width) * inv, 1.0f - y * inv};
@@ -105,7 +108,7 @@ std::shared_ptr<Texture> FontAtlas::texture(int page) {
         return nullptr;
     Page& p = mPages[page];
     if (!p.texture) {
-        p.texture = Texture::fromAlpha(PAGE_SIZE, PAGE_SIZE, p.coverage);
+        p.texture = Texture::fromAlpha(mPageSize, mPageSize, p.coverage);
         if (p.texture) {
             p.texture->setName(logLine("glyphs ", mPixelSize, "px page ", page));
             p.texture->setFilter(Texture::Filter::Bilinear);
@@ -121,7 +124,7 @@ std::shared_ptr<Texture> FontAtlas::texture(int page) {
         for (int row = 0; row < h; ++row)
             for (int col = 0; col < w; ++col)
                 rgba[(static_cast<size_t>(row) * w + col) * 4 + 3] =
-                    p.coverage[static_cast<size_t>(p.dirtyY0 + row) * PAGE_SIZE + p.dirtyX0 + col];
+                    p.coverage[static_cast<size_t>(p.dirtyY0 + row) * mPageSize + p.dirtyX0 + col];
         p.texture->updateRegion(p.dirtyX0, p.dirtyY0, w, h, rgba);
         p.dirtyX0 = p.dirtyX1 = 0;
     }

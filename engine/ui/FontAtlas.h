@@ -18,7 +18,10 @@ class Texture;
 
 class FontAtlas {
 public:
-    static constexpr int PAGE_SIZE = 1024;
+    // Pages hold about sixteen glyphs a row, between these sizes: small text needs no large
+    // pages, and memory matters on phones and in the browser.
+    static constexpr int MIN_PAGE_SIZE = 256;
+    static constexpr int MAX_PAGE_SIZE = 1024;
     static constexpr int PADDING = 2;  // keeps bilinear sampling and outlines from bleeding
     static constexpr int MAX_PAGES = 8;
 
@@ -30,7 +33,7 @@ public:
         Vec2 uvMin, uvMax;     // uv origin bottom-left, like the renderer's textures
     };
     struct Page {
-        std::vector<uint8_t> coverage; // PAGE_SIZE * PAGE_SIZE, row 0 at the top
+        std::vector<uint8_t> coverage; // pageSize() squared, row 0 at the top
         uint64_t version = 0;
         // Region written since the texture was last brought up to date (empty when x0 >= x1).
         int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;
@@ -40,6 +43,7 @@ public:
     explicit FontAtlas(int pixelSize);
 
     int pixelSize() const { return mPixelSize; }
+    int pageSize() const { return mPageSize; }
     // Rasterizes on first use; later calls answer from the cache.
     const Glyph& glyph(const Font& font, int glyphIndex);
     const std::vector<Page>& pages() const { return mPages; }
@@ -56,6 +60,7 @@ private:
     bool place(int width, int height, int& x, int& y, int& page);
 
     int mPixelSize;
+    int mPageSize;
     std::vector<Page> mPages;
     std::map<std::pair<const Font*, int>, Glyph> mGlyphs;
     // Shelf packing on the last page.

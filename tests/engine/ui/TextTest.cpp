@@ -1,7 +1,9 @@
 // Text: UTF-8 decoding of damaged input, icon names, and the line breaking, alignment and best
 // fit of the layout with the real interface faces.
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Icons.h"
 #include "engine/ui/TextLayout.h"
@@ -137,6 +139,35 @@ TEST_F(TextLayoutTest, MissingGlyphsFallBackAndIconsComeFromTheIconFace) {
     // A code point no face has draws the interface face's '?'.
     auto unknown = FontLibrary::resolve(0x10FFFD, FontLibrary::Style::Regular);
     EXPECT_EQ(unknown.glyph, FontLibrary::primary(FontLibrary::Style::Regular)->glyphIndex(U'?'));
+}
+
+TEST_F(TextLayoutTest, AtlasUploadsNewGlyphsAndStopsCleanlyWhenFull) {
+    Font* font = FontLibrary::primary(FontLibrary::Style::Regular);
+    FontAtlas atlas(128);
+    const auto& a = atlas.glyph(*font, font->glyphIndex(U'A'));
+    ASSERT_TRUE(a.visible);
+    auto texture = atlas.texture(a.page);
+    ASSERT_NE(texture, nullptr);
+    const uint64_t version = texture->version();
+    // A glyph added later reaches the same texture as a region update.
+    const auto b = atlas.glyph(*font, font->glyphIndex(U'B'));
+    EXPECT_EQ(atlas.texture(b.page), texture);
+    EXPECT_GT(texture->version(), version);
+    const int size = atlas.pageSize();
+    const int px = int((b.uvMin.x + b.uvMax.x) * 0.5f * size), py = int((1.0f - (b.uvMin.y + b.uvMax.y) * 0.5f) * size);
+    EXPECT_EQ(texture->pixel(px, py).a, atlas.pages()[b.page].coverage[size_t(py) * size + px] / 255.0f);
+
+    // Far more large glyphs than the pages hold: the rest are not drawn, logged once.
+    LogCapture log;
+    int visible = 0, glyphs = 0;
+    for (int g = 1; g < 2000 && glyphs < 1000; ++g) {
+        const auto& one = atlas.glyph(*font, g);
+        ++glyphs;
+        visible += one.visible;
+    }
+    EXPECT_EQ(int(atlas.pages().size()), FontAtlas::MAX_PAGES);
+    EXPECT_LT(visible, glyphs);
+    EXPECT_EQ(log.count("font atlas 128px is full"), 1);
 }
 
 TEST(FontTest, DamagedBytesAreRefusedWithALogLine) {
