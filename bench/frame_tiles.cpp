@@ -34,11 +34,17 @@ constexpr int ROWS = 36;
 std::shared_ptr<Mesh> depthBody(float cw, float ch) {
     auto mesh = std::make_shared<Mesh>();
     float x = cw / 2, y = ch / 2;
-    mesh->setVertices({{-x, -y, 0}, {x, -y, 0}, {x, y, 0}, {-x, y, 0},
-                       {-x, -y, 0.5f}, {x, -y, 0.5f}, {x, y, 0.5f}, {-x, y, 0.5f}});
+    mesh->setVertices({{-x, -y, 0},
+                       {x, -y, 0},
+                       {x, y, 0},
+                       {-x, y, 0},
+                       {-x, -y, 0.5f},
+                       {x, -y, 0.5f},
+                       {x, y, 0.5f},
+                       {-x, y, 0.5f}});
     mesh->setUVs({{0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}});
-    mesh->setTriangles({0, 1, 5, 5, 4, 0, 1, 2, 6, 6, 5, 1, 2, 3, 7, 7, 6, 2,
-                        3, 0, 4, 4, 7, 3, 4, 5, 6, 6, 7, 4});
+    mesh->setTriangles(
+        {0, 1, 5, 5, 4, 0, 1, 2, 6, 6, 5, 1, 2, 3, 7, 7, 6, 2, 3, 0, 4, 4, 7, 3, 4, 5, 6, 6, 7, 4});
     mesh->recalculateNormals();
     return mesh;
 }
@@ -68,11 +74,12 @@ Scene build() {
     for (int y = 0; y < ROWS; ++y)
         for (int x = 0; x < COLUMNS; ++x) {
             GameObject* tile = GameObject::create("tile", &plane->transform());
-            tile->transform().setLocalPosition(
-                {(x - COLUMNS / 2) * cw, (y - ROWS / 2) * ch, 0});
+            tile->transform().setLocalPosition({(x - COLUMNS / 2) * cw, (y - ROWS / 2) * ch, 0});
             auto mesh = Mesh::quad(cw, ch);
             float u = float(x) / COLUMNS, v = 1.0f - float(y) / ROWS;
-            mesh->setUVs({{u, v - 1.0f / ROWS}, {u, v}, {u + 1.0f / COLUMNS, v},
+            mesh->setUVs({{u, v - 1.0f / ROWS},
+                          {u, v},
+                          {u + 1.0f / COLUMNS, v},
                           {u + 1.0f / COLUMNS, v - 1.0f / ROWS}});
             auto& r = tile->addComponent<MeshRenderer>();
             r.setMesh(mesh);

@@ -6,7 +6,7 @@
 namespace engine {
 
 class BoxCollider : public Collider {
-public:
+  public:
     const char* typeName() const override { return "BoxCollider"; }
 
     Vec3 center() const { return mCenter; }
@@ -14,11 +14,11 @@ public:
     Vec3 size() const { return mSize; }
     void setSize(Vec3 size) { mSize = size; }
 
-protected:
+  protected:
     bool raycastLocal(Vec3 origin, Vec3 direction, float maxT, float& t,
                       Vec3& localNormal) const override;
 
-private:
+  private:
     Vec3 mCenter;
     Vec3 mSize = Vec3::one();
 };

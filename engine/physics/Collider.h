@@ -12,7 +12,7 @@
 namespace engine {
 
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
     void onEnable() override;
     void onDisable() override;
@@ -21,13 +21,13 @@ public:
     // does not hit it.
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
 
-protected:
+  protected:
     // The same in local space: the ray's direction is not unit length there, but distances
     // in t are world distances because the world ray's direction is.
     virtual bool raycastLocal(Vec3 origin, Vec3 direction, float maxT, float& t,
                               Vec3& localNormal) const = 0;
 
-private:
+  private:
     bool mRegistered = false;
 };
 

@@ -32,7 +32,9 @@ void Physics::remove(Collider* collider) {
     l.erase(std::remove(l.begin(), l.end(), collider), l.end());
 }
 
-const std::vector<Collider*>& Physics::colliders() { return list(); }
+const std::vector<Collider*>& Physics::colliders() {
+    return list();
+}
 
 bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
     bool found = false;
@@ -50,16 +52,16 @@ bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32
     return found;
 }
 
-std::vector<RaycastHit> Physics::raycastAll(const Ray& ray, float maxDistance,
-                                            uint32_t layerMask) {
+std::vector<RaycastHit> Physics::raycastAll(const Ray& ray, float maxDistance, uint32_t layerMask) {
     std::vector<RaycastHit> hits;
     for (Collider* c : list()) {
         RaycastHit h;
         if (eligible(c, layerMask) && c->raycast(ray, maxDistance, h))
             hits.push_back(h);
     }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
     return hits;
 }
 

@@ -13,7 +13,7 @@ namespace engine {
 class Collider;
 
 class Physics {
-public:
+  public:
     static constexpr float INFINITE_DISTANCE = std::numeric_limits<float>::infinity();
     static constexpr uint32_t ALL_LAYERS = 0xffffffffu;
 
@@ -21,8 +21,7 @@ public:
     static bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = INFINITE_DISTANCE,
                         uint32_t layerMask = ALL_LAYERS);
     // Every hit, nearest first.
-    static std::vector<RaycastHit> raycastAll(const Ray& ray,
-                                              float maxDistance = INFINITE_DISTANCE,
+    static std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance = INFINITE_DISTANCE,
                                               uint32_t layerMask = ALL_LAYERS);
 
     // Colliders register themselves while active and enabled.

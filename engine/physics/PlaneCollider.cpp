@@ -14,7 +14,8 @@ bool PlaneCollider::raycastLocal(Vec3 origin, Vec3 direction, float maxT, float&
         return false;
     if (mSize.x > 0.0f && mSize.y > 0.0f) {
         Vec3 p = origin + direction * hitT;
-        if (std::fabs(p.x - mCenter.x) > mSize.x * 0.5f || std::fabs(p.y - mCenter.y) > mSize.y * 0.5f)
+        if (std::fabs(p.x - mCenter.x) > mSize.x * 0.5f ||
+            std::fabs(p.y - mCenter.y) > mSize.y * 0.5f)
             return false;
     }
     t = hitT;

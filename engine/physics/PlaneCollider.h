@@ -8,7 +8,7 @@
 namespace engine {
 
 class PlaneCollider : public Collider {
-public:
+  public:
     const char* typeName() const override { return "PlaneCollider"; }
 
     Vec3 center() const { return mCenter; }
@@ -16,11 +16,11 @@ public:
     Vec2 size() const { return mSize; }
     void setSize(Vec2 size) { mSize = size; }
 
-protected:
+  protected:
     bool raycastLocal(Vec3 origin, Vec3 direction, float maxT, float& t,
                       Vec3& localNormal) const override;
 
-private:
+  private:
     Vec3 mCenter;
     Vec2 mSize;
 };

@@ -54,7 +54,8 @@ bool BaseRenderer::geometry(Geometry& out) {
         out.center = out.model.transformPoint(b.center());
         Vec3 e = b.extents();
         Vec3 s = worldSpaceVertices() ? Vec3::one() : t.lossyScale();
-        out.radius = Vec3{e.x * std::fabs(s.x), e.y * std::fabs(s.y), e.z * std::fabs(s.z)}.length();
+        out.radius =
+            Vec3{e.x * std::fabs(s.x), e.y * std::fabs(s.y), e.z * std::fabs(s.z)}.length();
         out.mainTexture = mainTextureOverride();
         out.stamp = mesh->version() ^ (t.changeStamp() << 20) ^ reinterpret_cast<uintptr_t>(mesh);
         return true;

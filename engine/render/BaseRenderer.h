@@ -17,7 +17,7 @@ class Mesh;
 class Texture;
 
 class BaseRenderer : public Component {
-public:
+  public:
     // Meshes with more vertices keep their own GPU buffer instead of being merged.
     static constexpr int BATCH_VERTEX_LIMIT = 600;
 
@@ -56,7 +56,7 @@ public:
     // Registration order, for a stable order among equals.
     uint64_t order() const { return mOrder; }
 
-protected:
+  protected:
     // Local-space vertices and indices; called when localKey() changed.
     virtual bool buildLocal(std::vector<RenderDevice::Vertex>& vertices,
                             std::vector<uint32_t>& indices) = 0;
@@ -70,7 +70,7 @@ protected:
 
     static uint32_t packColor(Color c);
 
-private:
+  private:
     Material mMaterial;
     int mSortingLayer = 0;
     int mSortingOrder = 0;

@@ -102,8 +102,8 @@ Ray Camera::viewportPointToRay(Vec2 viewport) const {
 
 Ray Camera::screenPointToRay(Vec2 screen) const {
     Rect r = pixelRect();
-    return viewportPointToRay({(screen.x - r.x) / std::max(r.width, 1.0f),
-                               (screen.y - r.y) / std::max(r.height, 1.0f)});
+    return viewportPointToRay(
+        {(screen.x - r.x) / std::max(r.width, 1.0f), (screen.y - r.y) / std::max(r.height, 1.0f)});
 }
 
 Vec3 Camera::worldToViewportPoint(Vec3 world) const {

@@ -20,7 +20,7 @@ namespace engine {
 class RenderTexture;
 
 class Camera : public Component {
-public:
+  public:
     enum class ClearFlags { SolidColor, DepthOnly, Nothing };
 
     ~Camera() override;
@@ -58,7 +58,9 @@ public:
     void setRect(Rect rect) { mRect = rect; }
 
     const std::shared_ptr<RenderTexture>& targetTexture() const { return mTargetTexture; }
-    void setTargetTexture(std::shared_ptr<RenderTexture> target) { mTargetTexture = std::move(target); }
+    void setTargetTexture(std::shared_ptr<RenderTexture> target) {
+        mTargetTexture = std::move(target);
+    }
 
     // Pixels of the target this camera draws into.
     Rect pixelRect() const;
@@ -85,7 +87,7 @@ public:
     // Registration order, for a stable order among cameras of equal depth.
     uint64_t order() const { return mOrder; }
 
-private:
+  private:
     Vec2 targetSize() const;
 
     bool mOrthographic = false;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class GLRenderDevice : public RenderDevice {
-public:
+  public:
     GLRenderDevice();
     ~GLRenderDevice() override;
 
@@ -35,7 +35,7 @@ public:
                       const uint32_t* indices, size_t indexCount, bool stream) override;
     void destroyBuffer(uint32_t handle) override;
 
-protected:
+  protected:
     uint32_t createProgram(const Shader& shader) override;
     void applyPass(const Pass& pass, uint32_t target) override;
     void applyProgram(uint32_t program, const Shader& shader) override;
@@ -46,7 +46,7 @@ protected:
                        const Mat4& viewProjection, const Mat4& model, float time) override;
     void drawIndexed(uint32_t buffer, uint32_t firstIndex, uint32_t indexCount) override;
 
-private:
+  private:
     struct Uniform {
         int location = -1;
         int scaleOffset = -1; // "<name>_ST" for textures

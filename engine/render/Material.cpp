@@ -34,7 +34,9 @@ uint64_t mix(uint64_t h, const void* data, size_t size) {
     }
     return h;
 }
-template <class T> uint64_t mixValue(uint64_t h, const T& v) { return mix(h, &v, sizeof v); }
+template <class T> uint64_t mixValue(uint64_t h, const T& v) {
+    return mix(h, &v, sizeof v);
+}
 
 std::optional<Shader::Blend> parseBlend(std::string_view text) {
     if (text == "opaque" || text == "off")
@@ -89,7 +91,9 @@ void Material::setShader(std::string_view name) {
     d.depthTest = shader->depthTest();
 }
 
-void Material::setName(std::string name) { edit().name = std::move(name); }
+void Material::setName(std::string name) {
+    edit().name = std::move(name);
+}
 
 Material::Value& Material::slot(std::string_view property, Shader::PropertyType type) {
     Data& d = edit();
@@ -166,8 +170,8 @@ bool Material::storeDefault(std::string_view property, Vec4 value) {
 
 void Material::setColor(std::string_view property, Color color) {
     Vec4 value{color.r, color.g, color.b, color.a};
-    if (const Value* v = find(property); v && v->type == Shader::PropertyType::Color &&
-                                         v->value == value)
+    if (const Value* v = find(property);
+        v && v->type == Shader::PropertyType::Color && v->value == value)
         return;
     if (storeDefault(property, value))
         return;
@@ -183,8 +187,8 @@ Color Material::color(std::string_view property) const {
 }
 
 void Material::setFloat(std::string_view property, float value) {
-    if (const Value* v = find(property); v && v->type == Shader::PropertyType::Float &&
-                                         v->value.x == value)
+    if (const Value* v = find(property);
+        v && v->type == Shader::PropertyType::Float && v->value.x == value)
         return;
     if (storeDefault(property, {value, 0, 0, 0}))
         return;
@@ -213,11 +217,21 @@ Vec4 Material::vector(std::string_view property) const {
     return {};
 }
 
-void Material::setRenderQueue(int queue) { edit().queue = queue; }
-void Material::setBlend(Shader::Blend blend) { edit().blend = blend; }
-void Material::setDepthWrite(bool enabled) { edit().depthWrite = enabled; }
-void Material::setDepthTest(bool enabled) { edit().depthTest = enabled; }
-void Material::setCull(Shader::Cull cull) { edit().cull = cull; }
+void Material::setRenderQueue(int queue) {
+    edit().queue = queue;
+}
+void Material::setBlend(Shader::Blend blend) {
+    edit().blend = blend;
+}
+void Material::setDepthWrite(bool enabled) {
+    edit().depthWrite = enabled;
+}
+void Material::setDepthTest(bool enabled) {
+    edit().depthTest = enabled;
+}
+void Material::setCull(Shader::Cull cull) {
+    edit().cull = cull;
+}
 
 bool Material::sameContent(const Material& other) const {
     if (mData == other.mData)
@@ -387,6 +401,8 @@ std::optional<Material> Material::load(const std::string& path) {
     return material;
 }
 
-void Material::clearCache() { cache().clear(); }
+void Material::clearCache() {
+    cache().clear();
+}
 
 } // namespace engine

@@ -20,7 +20,7 @@ namespace engine {
 class Texture;
 
 class Material {
-public:
+  public:
     // "unlit/texture" with no properties set.
     Material();
     explicit Material(std::string_view shaderName);
@@ -104,7 +104,7 @@ public:
     const Value* find(std::string_view property) const;
     const std::vector<Value>& values() const { return mData->values; }
 
-private:
+  private:
     struct Data {
         const Shader* shader = nullptr;
         std::string name;

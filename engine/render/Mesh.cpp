@@ -34,9 +34,9 @@ std::shared_ptr<Mesh> Mesh::box(Vec3 size) {
         Vec3 normal, right, up;
     };
     const Face faces[6] = {
-        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
     };
     for (const Face& f : faces) {
         auto corner = [&](float a, float b) {
@@ -59,7 +59,9 @@ std::shared_ptr<Mesh> Mesh::box(Vec3 size) {
     return mesh;
 }
 
-void Mesh::changed() { ++mVersion; }
+void Mesh::changed() {
+    ++mVersion;
+}
 
 void Mesh::setVertices(std::vector<Vec3> vertices) {
     mVertices = std::move(vertices);

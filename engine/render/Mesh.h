@@ -12,7 +12,7 @@
 namespace engine {
 
 class Mesh {
-public:
+  public:
     // Axis-aligned box in the mesh's own space.
     struct Bounds {
         Vec3 min;
@@ -66,7 +66,7 @@ public:
     };
     GpuCache& gpu() const { return mGpu; }
 
-private:
+  private:
     void changed();
 
     std::vector<Vec3> mVertices;

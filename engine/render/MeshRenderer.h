@@ -12,7 +12,7 @@ namespace engine {
 class Mesh;
 
 class MeshRenderer : public BaseRenderer {
-public:
+  public:
     enum class MeshKind { None, Quad, Box };
 
     const char* typeName() const override { return "MeshRenderer"; }
@@ -31,14 +31,14 @@ public:
     void setMeshKind(MeshKind kind) { mMeshKind = kind; }
     void setMeshSize(Vec3 size) { mMeshSize = size; }
 
-protected:
+  protected:
     bool buildLocal(std::vector<RenderDevice::Vertex>& vertices,
                     std::vector<uint32_t>& indices) override;
     uint64_t localKey() const override;
     const Mesh* ownBufferMesh() const override;
     bool worldSpaceVertices() const override { return mWorldSpace; }
 
-private:
+  private:
     std::shared_ptr<Mesh> mMesh;
     bool mWorldSpace = false;
     MeshKind mMeshKind = MeshKind::None;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class NullRenderDevice : public RenderDevice {
-public:
+  public:
     const char* name() const override { return "null"; }
     bool drawsPixels() const override { return false; }
 
@@ -38,15 +38,15 @@ public:
     }
     const std::vector<Recorded>& recorded() const { return mRecorded; }
 
-protected:
+  protected:
     uint32_t createProgram(const Shader&) override { return ++mNext; }
     void applyPass(const Pass&, uint32_t) override {}
     void applyProgram(uint32_t, const Shader&) override {}
     void applyPipeline(const PipelineState&) override {}
     void applyScissor(bool, const IntRect&) override {}
     void applyTexture(int, uint32_t) override {}
-    void applyUniforms(uint32_t, const Shader&, const Material& material, const Mat4&,
-                       const Mat4&, float) override {
+    void applyUniforms(uint32_t, const Shader&, const Material& material, const Mat4&, const Mat4&,
+                       float) override {
         mLastMaterial = &material;
     }
     void drawIndexed(uint32_t, uint32_t, uint32_t indexCount) override {
@@ -54,7 +54,7 @@ protected:
             mRecorded.push_back({mLastMaterial, indexCount});
     }
 
-private:
+  private:
     uint32_t mNext = 0;
     bool mRecording = false;
     const Material* mLastMaterial = nullptr;

@@ -29,7 +29,9 @@ bool hasExtension(const char* list, const char* name) {
 
 OffscreenContext::OffscreenContext() = default;
 
-OffscreenContext::~OffscreenContext() { release(); }
+OffscreenContext::~OffscreenContext() {
+    release();
+}
 
 bool OffscreenContext::create() {
     release();
@@ -40,8 +42,8 @@ bool OffscreenContext::create() {
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (getPlatformDisplay) {
-            display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
-                                         nullptr);
+            display =
+                getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
             surfaceless = display != EGL_NO_DISPLAY;
         }
     }
@@ -58,11 +60,21 @@ bool OffscreenContext::create() {
         release();
         return false;
     }
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE,
-                                       EGL_PBUFFER_BIT,     EGL_RED_SIZE,        8,
-                                       EGL_GREEN_SIZE,      8,                   EGL_BLUE_SIZE,
-                                       8,                   EGL_ALPHA_SIZE,      8,
-                                       EGL_DEPTH_SIZE,      24,                  EGL_NONE};
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES3_BIT,
+                                       EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
+                                       EGL_DEPTH_SIZE,
+                                       24,
+                                       EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1) {

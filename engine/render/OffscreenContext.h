@@ -8,7 +8,7 @@
 namespace engine {
 
 class OffscreenContext {
-public:
+  public:
     OffscreenContext();
     ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;
@@ -21,7 +21,7 @@ public:
     void makeCurrent();
     void release();
 
-private:
+  private:
     void* mDisplay = nullptr;
     void* mContext = nullptr;
     void* mSurface = nullptr;

@@ -16,7 +16,9 @@ namespace engine {
 
 namespace {
 
-std::string text(std::string_view v) { return std::string(v); }
+std::string text(std::string_view v) {
+    return std::string(v);
+}
 
 // A missing material or texture has been logged by its loader; the renderer keeps its
 // default, so the field itself is not reported again as a bad value.

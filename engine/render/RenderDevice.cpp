@@ -132,8 +132,8 @@ uint32_t RenderDevice::textureHandle(const Texture& texture) {
             if (const_cast<Texture&>(texture).reloadPixels()) {
                 pixels = texture.bottomUpPixels();
             } else {
-                Log::warning(logLine("texture ", texture.name(),
-                                     ": pixels are gone, drawn as white"));
+                Log::warning(
+                    logLine("texture ", texture.name(), ": pixels are gone, drawn as white"));
                 pixels.assign(static_cast<size_t>(texture.width()) * texture.height() * 4, 255);
             }
         }

@@ -19,7 +19,7 @@ class RenderTexture;
 class Shader;
 
 class RenderDevice {
-public:
+  public:
     // The one vertex layout: position, normal, uv and an RGBA8 colour (red in the low byte).
     struct Vertex {
         float px = 0, py = 0, pz = 0;
@@ -81,15 +81,15 @@ public:
     // Textures. Rows arrive bottom-up, as GL stores them; null pixels leave them undefined.
     virtual uint32_t createTexture(int width, int height, const uint8_t* rgba) = 0;
     virtual void updateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) = 0;
-    virtual void setTextureSampling(uint32_t handle, Texture::Wrap wrap, Texture::Filter filter) = 0;
+    virtual void setTextureSampling(uint32_t handle, Texture::Wrap wrap,
+                                    Texture::Filter filter) = 0;
     virtual void destroyTexture(uint32_t handle) = 0;
 
     // Render targets draw into a texture made by createTexture.
     virtual uint32_t createTarget(uint32_t colorTexture, int width, int height, bool depth) = 0;
     virtual void destroyTarget(uint32_t handle) = 0;
     // Bottom-up RGBA rows of the target (0: the screen); false when nothing can be read.
-    virtual bool readPixels(uint32_t target, int x, int y, int width, int height,
-                            uint8_t* out) = 0;
+    virtual bool readPixels(uint32_t target, int x, int y, int width, int height, uint8_t* out) = 0;
 
     // Vertex and index storage; upload replaces the whole content.
     virtual uint32_t createBuffer() = 0;
@@ -121,7 +121,7 @@ public:
     // must not pass for already bound.
     void forgetTexture(uint32_t handle);
 
-protected:
+  protected:
     // Pipeline state a material asks for; compared whole to find state changes.
     struct PipelineState {
         int blend = 0;
@@ -146,7 +146,7 @@ protected:
 
     Stats mStats;
 
-private:
+  private:
     uint64_t mGeneration;
     RenderTexture* mScreenTarget = nullptr;
     Pass mPass;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class RenderTexture {
-public:
+  public:
     // Sizes are clamped to 1..Texture::MAX_SIZE.
     RenderTexture(int width, int height, bool depth = true);
     ~RenderTexture();
@@ -36,7 +36,7 @@ public:
     };
     GpuCache& gpu() const { return mGpu; }
 
-private:
+  private:
     int mWidth;
     int mHeight;
     bool mDepth;

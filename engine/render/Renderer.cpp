@@ -17,7 +17,6 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/UiDrawList.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -37,7 +36,9 @@ inline uint64_t mixBytes(uint64_t h, const void* data, size_t size) {
     }
     return h;
 }
-template <class T> inline uint64_t mix(uint64_t h, const T& v) { return mixBytes(h, &v, sizeof v); }
+template <class T> inline uint64_t mix(uint64_t h, const T& v) {
+    return mixBytes(h, &v, sizeof v);
+}
 // Cheaper than bytewise mixing for the many per-item words.
 inline uint64_t mixWord(uint64_t h, uint64_t w) {
     h ^= w + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -155,7 +156,9 @@ void Renderer::shutdownGL() {
     mForce = true;
 }
 
-bool Renderer::hasGL() const { return mHasGL; }
+bool Renderer::hasGL() const {
+    return mHasGL;
+}
 
 void Renderer::install() {
     Engine::setRedrawCheck([] { return Renderer::instance().frameChanged(); });
@@ -268,7 +271,8 @@ void Renderer::collectCamera(Camera& camera, bool build, int width, int height, 
     Rect pixels = camera.pixelRect();
     if (toScreen) {
         // Camera maths runs in Screen pixels; the drawable may be denser.
-        float sx = float(width) / float(Screen::width()), sy = float(height) / float(Screen::height());
+        float sx = float(width) / float(Screen::width()),
+              sy = float(height) / float(Screen::height());
         pixels = {pixels.x * sx, pixels.y * sy, pixels.width * sx, pixels.height * sy};
     }
     RenderDevice::Pass pass;
@@ -481,8 +485,8 @@ void Renderer::collectUi(bool build, int width, int height, uint64_t& hash) {
                 static_cast<uint32_t>(mStreamIndices.size()) - command.call.firstIndex;
             if (b.clipped) {
                 command.call.scissor = true;
-                command.call.scissorRect = toPixels(
-                    {b.clip.x * sx, b.clip.y * sy, b.clip.width * sx, b.clip.height * sy});
+                command.call.scissorRect =
+                    toPixels({b.clip.x * sx, b.clip.y * sy, b.clip.width * sx, b.clip.height * sy});
             }
             if (command.call.indexCount > 0) {
                 mCommands.push_back(command);

@@ -27,7 +27,7 @@ class RenderTexture;
 class UiDrawList;
 
 class Renderer {
-public:
+  public:
     static Renderer& instance();
 
     // Uses the GL context current on this thread. False (logged) keeps the null device.
@@ -94,7 +94,7 @@ public:
     void releaseBuffer(uint64_t generation, uint32_t handle);
     void releaseTarget(uint64_t generation, uint32_t handle);
 
-private:
+  private:
     Renderer();
     ~Renderer();
 

@@ -31,12 +31,12 @@ void main() {
 }
 )";
 
-#define FRAGMENT_HEAD                                                                          \
-    "#version 300 es\n"                                                                        \
-    "precision mediump float;\n"                                                               \
-    "in vec2 vUv;\n"                                                                           \
-    "in vec2 vRawUv;\n"                                                                        \
-    "in vec4 vColor;\n"                                                                        \
+#define FRAGMENT_HEAD                                                                              \
+    "#version 300 es\n"                                                                            \
+    "precision mediump float;\n"                                                                   \
+    "in vec2 vUv;\n"                                                                               \
+    "in vec2 vRawUv;\n"                                                                            \
+    "in vec4 vColor;\n"                                                                            \
     "out vec4 fragColor;\n"
 
 const char* UNLIT_TEXTURE = FRAGMENT_HEAD R"(
@@ -133,8 +133,7 @@ std::map<std::string, std::unique_ptr<Shader>, std::less<>>& registry() {
         add("unlit/transparent", UNLIT_TEXTURE, {MAIN_TEX, COLOR}, B::Alpha, Q, false, true);
         add("unlit/color", UNLIT_COLOR, {COLOR}, B::Opaque, O, true, true);
         add("unlit/depth", UNLIT_DEPTH,
-            {COLOR, {"_ShadeColor", T::Color, {0.35f, 0.35f, 0.35f, 1}}}, B::Opaque, O, true,
-            true);
+            {COLOR, {"_ShadeColor", T::Color, {0.35f, 0.35f, 0.35f, 1}}}, B::Opaque, O, true, true);
         add("unlit/texture_detail", UNLIT_DETAIL,
             {MAIN_TEX, {"_DetailTex", T::Texture, {0.5f, 0.5f, 0.5f, 1}}, COLOR}, B::Opaque, O,
             true, true);
@@ -167,7 +166,9 @@ const Shader* Shader::find(std::string_view name) {
     return it == shaders.end() ? nullptr : it->second.get();
 }
 
-const Shader& Shader::fallback() { return *find("unlit/texture"); }
+const Shader& Shader::fallback() {
+    return *find("unlit/texture");
+}
 
 std::vector<std::string> Shader::names() {
     std::vector<std::string> out;

@@ -14,7 +14,7 @@
 namespace engine {
 
 class Shader {
-public:
+  public:
     enum class PropertyType { Float, Vector, Color, Texture };
     struct Property {
         std::string name;
@@ -57,7 +57,7 @@ public:
            std::vector<Property> properties, Blend blend, int queue, bool depthWrite,
            bool depthTest, bool animated);
 
-private:
+  private:
     std::string mName;
     const char* mVertex;
     const char* mFragment;

@@ -24,7 +24,8 @@ bool looksLikeImage(const std::string& path) {
     if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
         return false;
     std::string ext = path.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
 }
 
@@ -129,7 +130,9 @@ std::shared_ptr<Sprite> Sprite::load(const std::string& path) {
     return sprite;
 }
 
-void Sprite::clearCache() { cache().clear(); }
+void Sprite::clearCache() {
+    cache().clear();
+}
 
 Rect Sprite::uvRect() const {
     float tw = float(mTexture->width()), th = float(mTexture->height());

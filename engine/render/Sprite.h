@@ -15,7 +15,7 @@ namespace engine {
 class Texture;
 
 class Sprite {
-public:
+  public:
     Sprite(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot = {0.5f, 0.5f},
            float pixelsPerUnit = 100.0f, Vec4 border = {});
 
@@ -34,7 +34,9 @@ public:
     float pixelsPerUnit() const { return mPixelsPerUnit; }
     // Left, bottom, right, top in pixels.
     Vec4 border() const { return mBorder; }
-    bool hasBorder() const { return mBorder.x > 0 || mBorder.y > 0 || mBorder.z > 0 || mBorder.w > 0; }
+    bool hasBorder() const {
+        return mBorder.x > 0 || mBorder.y > 0 || mBorder.z > 0 || mBorder.w > 0;
+    }
     // World size at scale 1.
     Vec2 size() const { return {mRect.width / mPixelsPerUnit, mRect.height / mPixelsPerUnit}; }
     // Texture coordinates of the rect: x,y bottom-left, width,height, as GL sees them.
@@ -43,7 +45,7 @@ public:
     std::shared_ptr<Sprite> withRect(Rect rect) const;
     const std::string& name() const { return mName; }
 
-private:
+  private:
     std::shared_ptr<Texture> mTexture;
     Rect mRect;
     Vec2 mPivot;

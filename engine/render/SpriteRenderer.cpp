@@ -15,7 +15,9 @@ const Material& spriteMaterial() {
 }
 } // namespace
 
-SpriteRenderer::SpriteRenderer() { setMaterial(spriteMaterial()); }
+SpriteRenderer::SpriteRenderer() {
+    setMaterial(spriteMaterial());
+}
 
 void SpriteRenderer::onCreate() {
     if (mHaveRect && mSprite) {

@@ -12,7 +12,7 @@ namespace engine {
 class Sprite;
 
 class SpriteRenderer : public BaseRenderer {
-public:
+  public:
     enum class DrawMode { Simple, Sliced };
 
     SpriteRenderer();
@@ -36,13 +36,13 @@ public:
     // Template settings applied at creation: a sub-rectangle of the sprite's texture.
     void setSpriteRect(Rect rect);
 
-protected:
+  protected:
     bool buildLocal(std::vector<RenderDevice::Vertex>& vertices,
                     std::vector<uint32_t>& indices) override;
     uint64_t localKey() const override { return mVersion; }
     const Texture* mainTextureOverride() const override;
 
-private:
+  private:
     void changed() { ++mVersion; }
 
     std::shared_ptr<Sprite> mSprite;

@@ -148,7 +148,9 @@ std::shared_ptr<Texture> Texture::load(const std::string& path) {
     return texture;
 }
 
-void Texture::clearCache() { cache().clear(); }
+void Texture::clearCache() {
+    cache().clear();
+}
 
 const std::shared_ptr<Texture>& Texture::white() {
     static const std::shared_ptr<Texture> texture = [] {
@@ -205,8 +207,8 @@ bool Texture::setPixels(std::span<const uint8_t> rgba) {
 }
 
 bool Texture::updateRegion(int x, int y, int width, int height, std::span<const uint8_t> rgba) {
-    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > mWidth ||
-        y + height > mHeight || rgba.size() != static_cast<size_t>(width) * height * 4) {
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > mWidth || y + height > mHeight ||
+        rgba.size() != static_cast<size_t>(width) * height * 4) {
         Log::warning(logLine("texture ", mName, ": region ", x, ",", y, " ", width, "x", height,
                              " does not fit"));
         return false;

@@ -19,7 +19,7 @@ namespace engine {
 class RenderDevice;
 
 class Texture {
-public:
+  public:
     enum class Wrap { Clamp, Repeat };
     enum class Filter { Point, Bilinear, Trilinear };
 
@@ -95,7 +95,7 @@ public:
     void setGpuOnly(bool gpuOnly) { mGpuOnly = gpuOnly; }
     bool gpuOnly() const { return mGpuOnly; }
 
-private:
+  private:
     static std::shared_ptr<Texture> decode(std::span<const uint8_t> bytes, std::string_view name);
 
     int mWidth = 0;

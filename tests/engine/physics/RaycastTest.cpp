@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 class RaycastTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { Engine::initialize(); }
     void TearDown() override { Engine::shutdown(); }
 };
@@ -73,7 +73,8 @@ TEST_F(RaycastTest, CollidersFollowRotationAndScale) {
     ASSERT_TRUE(box.raycast(Ray({0, 0, 0}, {0, 0, 1}), 100, hit));
     // The hit lies on the box's surface: half a unit from its centre in local space.
     Vec3 local = go->transform().inverseTransformPoint(hit.point);
-    EXPECT_NEAR(std::max({std::fabs(local.x), std::fabs(local.y), std::fabs(local.z)}), 0.5f, 1e-4f);
+    EXPECT_NEAR(std::max({std::fabs(local.x), std::fabs(local.y), std::fabs(local.z)}), 0.5f,
+                1e-4f);
     EXPECT_NEAR(hit.normal.length(), 1.0f, 1e-4f);
     EXPECT_LT(hit.normal.z, 0.0f) << "the normal faces the ray";
     EXPECT_NEAR(hit.distance, hit.point.z, 1e-4f);

@@ -135,9 +135,15 @@ TEST_F(RenderTest, AnUnchangedFrameIsNotDrawnAgain) {
         std::function<void()> apply;
     };
     const Change changes[] = {
-        {"moved", [&] { quad.transform().setPosition({0.5f, 0, 0}); }},
+        {"moved",
+         [&] {
+             quad.transform().setPosition({0.5f, 0, 0});
+         }},
         {"material colour", [&] { quad.material().setColor(Color(1, 0, 0)); }},
-        {"texture pixels", [&] { texture->setPixels(std::vector<uint8_t>{1, 2, 3, 4}); }},
+        {"texture pixels",
+         [&] {
+             texture->setPixels(std::vector<uint8_t>{1, 2, 3, 4});
+         }},
         {"sorting order", [&] { quad.setSortingOrder(4); }},
         {"camera background", [&] { Camera::main()->setBackgroundColor(Color(0, 0, 1)); }},
         {"hidden", [&] { quad.setEnabled(false); }},

@@ -15,7 +15,7 @@ namespace {
 constexpr int SIZE = 64;
 
 class GLRenderTest : public rendertest::RenderTest {
-protected:
+  protected:
     static void SetUpTestSuite() {
         sContext = new OffscreenContext();
         if (!sContext->create())

@@ -13,9 +13,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderDevice.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@
 namespace rendertest {
 
 class RenderTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         reset();
         engine::Engine::initialize();
