@@ -55,8 +55,7 @@ void DisabledObjectScript::show(bool visible, bool enabledColor) {
 }
 
 engine::Color DisabledObjectScript::color() const {
-    return {0.0f, mEnabledColor ? 0.82f : 0.35f, mEnabledColor ? 1.0f : 0.68f,
-            mAlpha * mMaxAlpha};
+    return {0.0f, mEnabledColor ? 0.82f : 0.35f, mEnabledColor ? 1.0f : 0.68f, mAlpha * mMaxAlpha};
 }
 
 void DisabledObjectScript::updateColor() {

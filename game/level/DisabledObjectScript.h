@@ -12,7 +12,7 @@ class MeshRenderer;
 }
 
 class DisabledObjectScript : public engine::Component {
-public:
+  public:
     enum class ShowState { Hidden = 0, Hiding = 1, Showing = 2, Shown = 3 };
 
     // Makes the type known to templates ("game/disabled_tessellation_pref" may set MaxAlpha).
@@ -36,7 +36,7 @@ public:
     // The quad's colour for the current state.
     engine::Color color() const;
 
-private:
+  private:
     bool mEnabledColor = false;
     engine::Ref<engine::MeshRenderer> mRenderer;
     float mMaxAlpha = 0.6f;

@@ -27,9 +27,13 @@ Tessellation::Tessellation(engine::Vec2 offset, engine::Vec2 gameBounds, float p
                 offset.y + gameBounds.y / 2 - mCellSize.y / 2};
 }
 
-void Tessellation::setSecretKeyTile(TileScript* tile) { mSecretKeyTile = tile; }
+void Tessellation::setSecretKeyTile(TileScript* tile) {
+    mSecretKeyTile = tile;
+}
 
-void Tessellation::setDisabledObject(DisabledObjectScript* overlay) { mDisabledObject = overlay; }
+void Tessellation::setDisabledObject(DisabledObjectScript* overlay) {
+    mDisabledObject = overlay;
+}
 
 engine::Vec3 Tessellation::getTargetPosition(int cellX, int cellY) const {
     return {mLeftTop.x + static_cast<float>(cellX) * mCellSize.x,
@@ -42,10 +46,10 @@ engine::Vec2 Tessellation::Center() const {
 }
 
 std::optional<IntVec2> Tessellation::hitCell(engine::Vec2 pos) const {
-    float column = (pos.x - (mOffset.x - mGameBounds.x / 2)) / mGameBounds.x *
-                   static_cast<float>(mWidth);
-    float row = -(pos.y - (mGameBounds.y / 2 + mOffset.y)) / mGameBounds.y *
-                static_cast<float>(mHeight);
+    float column =
+        (pos.x - (mOffset.x - mGameBounds.x / 2)) / mGameBounds.x * static_cast<float>(mWidth);
+    float row =
+        -(pos.y - (mGameBounds.y / 2 + mOffset.y)) / mGameBounds.y * static_cast<float>(mHeight);
     // Anything in (-1, 0) truncates to 0; checking the range before converting also keeps
     // far-off or NaN points from an undefined conversion.
     if (!(column > -1.0f && column < static_cast<float>(mWidth)))
@@ -98,8 +102,8 @@ void Tessellation::swapCol(int col1, int col2) {
 void Tessellation::shuffle(int level) {
     // The second level teaches the game with a fixed layout made for a 3 x 4 board; any other
     // size (a changed size table, a forced size) gets a random shuffle instead.
-    bool tutorialLayout = Game::CustomBounds == -1 && !Game::Hardmode && level == 1 &&
-                          mWidth == 3 && mHeight == 4;
+    bool tutorialLayout =
+        Game::CustomBounds == -1 && !Game::Hardmode && level == 1 && mWidth == 3 && mHeight == 4;
     if (!tutorialLayout) {
         randomShuffle();
         return;
@@ -164,8 +168,8 @@ bool Tessellation::hasSecretBonus(int position, bool horizontal) const {
 }
 
 void Tessellation::removeSecretBonus(int position, bool horizontal) {
-    auto it = std::find(mSecretBonuses.begin(), mSecretBonuses.end(),
-                        SecretBonus{position, horizontal});
+    auto it =
+        std::find(mSecretBonuses.begin(), mSecretBonuses.end(), SecretBonus{position, horizontal});
     if (it != mSecretBonuses.end())
         mSecretBonuses.erase(it);
 }
@@ -189,7 +193,9 @@ bool Tessellation::hasFlying() const {
     return false;
 }
 
-bool Tessellation::isComplete() const { return isComplete(true) && isComplete(false); }
+bool Tessellation::isComplete() const {
+    return isComplete(true) && isComplete(false);
+}
 
 bool Tessellation::isComplete(bool horizontal) const {
     // The invariant makes row 0 stand for every row's column order, and column 0 for every
@@ -262,8 +268,7 @@ bool Tessellation::findTutorStep2(int maxGroup, TileScript*& tile1, TileScript*&
 
     // Shortest groups first, each length in random order, so single lines are hinted first.
     int longest = std::max(columnsLongest, rowsLongest);
-    std::vector<std::vector<TutorGroup>> buckets(
-        static_cast<size_t>(std::min(maxGroup, longest)));
+    std::vector<std::vector<TutorGroup>> buckets(static_cast<size_t>(std::min(maxGroup, longest)));
     for (const auto* list : {&columns, &rows})
         for (const TutorGroup& g : *list)
             buckets[static_cast<size_t>(std::min(g.Length, maxGroup) - 1)].push_back(g);

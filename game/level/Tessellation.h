@@ -16,7 +16,7 @@ class TileScript;
 class DisabledObjectScript;
 
 class Tessellation {
-public:
+  public:
     // A hidden seam that pays a bonus when the player first joins it. Horizontal names the seam
     // between solved columns Position and Position + 1, otherwise between solved rows.
     struct SecretBonus {
@@ -33,9 +33,9 @@ public:
         bool operator==(const TutorGroup&) const = default;
     };
 
-    // Grid sizes, columns x rows, from the first level to hard mode.
+    // Grid sizes, columns x rows, from the smallest (only ever forced) to hard mode.
     static constexpr std::array<IntVec2, 8> BoundsArray{
-        IntVec2{2, 3}, IntVec2{3, 4},  IntVec2{4, 7},   IntVec2{5, 9},
+        IntVec2{2, 3},  IntVec2{3, 4},  IntVec2{4, 7},   IntVec2{5, 9},
         IntVec2{6, 11}, IntVec2{8, 14}, IntVec2{10, 18}, IntVec2{12, 21}};
 
     Tessellation(engine::Vec2 offset, engine::Vec2 gameBounds, float pictureAspect, int width,
@@ -105,7 +105,7 @@ public:
     static int clampBoundsIndex(int index);
     static IntVec2 boundsAt(int index) { return BoundsArray[clampBoundsIndex(index)]; }
 
-private:
+  private:
     engine::Vec2 mOffset;
     engine::Rect mSourceRect;
     engine::Vec2 mLeftTop;

@@ -9,7 +9,7 @@
 #include "game/level/Tessellation.h"
 
 class TileScript : public engine::Component {
-public:
+  public:
     enum class FlyMode { None = 0, Line = 1, Sin = 2 };
 
     // --- Board state: what the board reads and rewrites -----------------------------------
@@ -57,7 +57,7 @@ public:
         transform().setLocalPosition(engine::Vec3::lerp(mFlyFrom, mFlyTo, mFlyProgress));
     }
 
-private:
+  private:
     ::Tessellation* mTessellation = nullptr;
     IntVec2 mRightPosition;
     IntVec2 mCurrentPosition;
