@@ -83,6 +83,9 @@ Button* OverlayCanvas::button(GameObject* parent, const std::string& name, const
     b.setTargetGraphic(&background);
     Text* caption = label(o, "text", text, 26.0f, {0.5f, 0.5f}, {0, 0}, {0, 0});
     caption->setColor(Color(0.1f, 0.1f, 0.1f, 1.0f));
+    // A caption stays on one line and shrinks to fit a narrow button.
+    caption->setWrap(false);
+    caption->setBestFit(true, 12.0f, 26.0f);
     return &b;
 }
 

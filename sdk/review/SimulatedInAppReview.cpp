@@ -48,13 +48,13 @@ void SimulatedInAppReview::launchReviewFlow(const ReviewInfo& info, LaunchDone o
     desc.name = OBJECT_NAME;
     desc.title = "Enjoying the game?";
     desc.body = "Tap a star to rate it.";
-    desc.buttons = {"1", "2", "3", "4", "5", "Not now"};
+    desc.buttons = {"1 {star}", "2 {star}", "3 {star}", "4 {star}", "5 {star}", "Later"};
     std::weak_ptr<bool> alive = mAlive;
     DialogOverlayScript::open(desc, [this, alive, onDone = std::move(onDone)](int index) {
         const int stars = index >= 0 && index < 5 ? index + 1 : 0;
         if (!alive.expired())
             mLastRating = stars;
-        Log::info(stars > 0 ? logLine("review: rated ", stars, " stars") : std::string("review: not now"));
+        Log::info(stars > 0 ? logLine("review: rated ", stars, " stars") : std::string("review: later"));
         if (onDone)
             onDone(ErrorCode::NoError);
     });

@@ -1,5 +1,5 @@
 // The in-app review as a small rating overlay: the request completes after a settable delay,
-// the launched flow shows five stars and "Not now", and completes without error whichever is
+// the launched flow shows five star buttons and "Later", and completes without error whichever is
 // pressed. Launching with review information it did not hand out fails as the platform would.
 #pragma once
 
@@ -18,7 +18,7 @@ public:
     void requestReviewFlow(RequestDone onDone) override;
     void launchReviewFlow(const ReviewInfo& info, LaunchDone onDone) override;
 
-    // The stars given in the last completed flow (0 for "Not now"), none before.
+    // The stars given in the last completed flow (0 for "Later"), none before.
     std::optional<int> lastRating() const { return mLastRating; }
 
     static constexpr const char* OBJECT_NAME = "review_prompt";

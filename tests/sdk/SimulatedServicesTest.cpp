@@ -182,7 +182,7 @@ TEST_F(SdkTest, PrivacyFormShowsThePolicyOnce) {
 TEST_F(SdkTest, ReviewFlowCompletesWithoutErrorWhateverThePlayerPresses) {
     SimulatedInAppReview review(ServiceSettings::Review{100});
     std::vector<std::string> steps;
-    for (int pressed : {3, 5}) { // the fourth star, then "Not now"
+    for (int pressed : {3, 5}) { // the fourth star, then "Later"
         std::optional<InAppReview::ReviewInfo> info;
         review.requestReviewFlow([&](InAppReview::ErrorCode code, std::optional<InAppReview::ReviewInfo> i) {
             steps.push_back(std::string("request ") + InAppReview::errorName(code));
