@@ -1,0 +1,199 @@
+// The level scene's interface controller: the HUD controls (progress bar, moves, skip, home,
+// play, gold bar, secret-key panel, special-level greeting and end button), its fader, its one
+// modal window, and the end-of-level flow from the reward window to the hand-back to the
+// level controller.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Animator;
+class Canvas;
+class GameObject;
+class Text;
+class Texture;
+} // namespace engine
+
+class GameScript;
+class ProgressBar;
+class PulseScript;
+class SafeAreaScript;
+class SecretKeyPanelScript;
+class TileScript;
+class UIFaderScript;
+class UIShowHide;
+class UIWindow;
+class PictureGiftIconScript;
+
+class GameUI : public engine::Component {
+  public:
+    enum class WindowState : int32_t {
+        None = 0,
+        Cheat = 1,
+        Photo = 2,
+        Reward = 3,
+        GiftBox = 4,
+        NewCollection = 5,
+        HardLevel = 6,
+        RateUs = 7,
+        DailyMission = 8,
+        LevelFailed = 9,
+    };
+
+    GameUI();
+    ~GameUI() override;
+
+    const char* typeName() const override { return "GameUI"; }
+    void onCreate() override;
+    void onDestroy() override;
+
+    // --- Set by and called from the level controller ----------------------------------------
+    ::GameScript* GameScript() const { return mGameScript.get(); }
+    void setGameScript(::GameScript* gameScript);
+
+    void setLevel(int level);
+    void setProgress(float progress);
+    // Called by the level controller every frame; nothing to do.
+    void update(float dt) override;
+    void onTilesMoved();
+    void onGameTouchDown();
+    void onSkipEnabled();
+    void onComplete();
+    void onRewardReady(int32_t rewardGold);
+    void onSecretKeyClick(TileScript* secretKeyTile);
+    void showSpecialEndLevelButton();
+    void initPictureGiftIcon(std::shared_ptr<engine::Texture> texture);
+
+    void showFader(float speed, float fromAlpha, float maxAlpha, bool asLastSibling);
+    void showFaderModal(bool asLastSibling);
+    void hideFader();
+    void hideFader(float maxAlpha, float speed);
+
+    // --- Windows ----------------------------------------------------------------------------
+    void showCheat();
+    void showPhoto();
+    void showNewCollection();
+    void showHardLevel();
+    void showRateUs();
+    void showDailyMission();
+    void showLevelFailed();
+    void showReward(int32_t rewardGold);
+    // False when no gift box could be opened (the level then finishes as usual).
+    bool showGiftBox();
+
+    // --- Called by windows ------------------------------------------------------------------
+    void onCollectClick(PulseScript* coinIcon, engine::Text* valueText, int32_t rewardGold,
+                        bool doubleReward);
+    void onLevelFinished(bool giftOpened, bool interstitial, int32_t rewardGold);
+    void onGiftBoxFinished(bool giftOpened);
+    void onHide(bool successfully);
+
+    // --- Other operations -------------------------------------------------------------------
+    engine::SequenceHandle launchRibbon(const std::string& text);
+    void handleNextClick();
+    void handleSkipClick();
+    void handleHomeClick();
+    void handleGalleryClick() { handleHomeClick(); }
+    void handlePlayClick();
+    void handleSpecialEndLevelClick();
+    void handleCheatButtonClick();
+    void pickImage(int maxSize) { (void)maxSize; }
+    void pickVideo() {}
+
+    // --- State ------------------------------------------------------------------------------
+    WindowState State() const { return mState; }
+    UIWindow* CurrentWindow() const { return mCurrentWindow.get(); }
+    float Progress() const { return mProgress; }
+    int32_t RewardGold() const { return mRewardGold; }
+    bool DoubleReward() const { return mDoubleReward; }
+    int32_t CheatButtonClickCounter() const { return mCheatButtonClickCounter; }
+    bool RewardCollecting() const { return mCollectStarted; }
+    bool LevelFinished() const { return mLevelFinished; }
+
+    engine::Canvas* Canvas() const { return mCanvas.get(); }
+    engine::GameObject* SafeArea() const { return mSafeArea.get(); }
+    ::ProgressBar* ProgressBar() const { return mProgressBar.get(); }
+    engine::Text* MovesText() const { return mMovesText.get(); }
+    UIShowHide* SkipButton() const { return mSkipButton.get(); }
+    UIShowHide* HomeButton() const { return mHomeButton.get(); }
+    UIShowHide* GoldBar() const { return mGoldBar.get(); }
+    engine::Text* GoldBarText() const { return mGoldBarText.get(); }
+    PulseScript* GoldBarPulse() const { return mGoldBarPulse.get(); }
+    ::SafeAreaScript* SafeAreaScript() const { return mSafeAreaScript.get(); }
+    engine::GameObject* Fader() const { return mFader.get(); }
+    UIFaderScript* FaderScript() const { return mFaderScript.get(); }
+    UIShowHide* PlayButton() const { return mPlayButton.get(); }
+    engine::Animator* SpecialEndLevelButton() const { return mSpecialEndLevelButton.get(); }
+    engine::Text* SpecialGreeting() const { return mSpecialGreeting.get(); }
+    SecretKeyPanelScript* SecretKeyPanel() const { return mSecretKeyPanel.get(); }
+    PictureGiftIconScript* PictureGift() const { return mPictureGift.get(); }
+    engine::Text* CheatSegmentText() const { return mCheatSegmentText.get(); }
+
+    static constexpr int CHEAT_CLICKS = 25;
+    static constexpr float COIN_INTERVAL = 0.1f;
+    static constexpr float COLLECT_PAUSE = 0.5f;
+    static constexpr float KEY_PAUSE = 0.5f;
+
+    // The steps the gold is counted in: 10 up to 500, 50 above.
+    static int32_t coinChunk(int32_t rewardGold) { return rewardGold <= 500 ? 10 : 50; }
+
+  private:
+    void setUp();
+    void openWindow(std::shared_ptr<UIWindow> window, WindowState state, bool modalFader,
+                    bool hideCurrent);
+    void showMoves(int movesLeft);
+    engine::Task completeCoroutine();
+    engine::Task collectRewardCoroutine(engine::Ref<PulseScript> coinIcon,
+                                        engine::Ref<engine::Text> valueText, int32_t rewardGold,
+                                        bool doubleReward);
+    engine::Task collectSecretKeyCoroutine(engine::Vec3 tileWorldPosition);
+    // Launches one flying coin from the coin icon to the gold bar; the bar shows `shownGold`
+    // when it lands.
+    void launchCoin(PulseScript* coinIcon, int64_t shownGold);
+    void showGoldBarValue(int64_t gold);
+
+    engine::Ref<::GameScript> mGameScript;
+    engine::Ref<engine::Canvas> mCanvas;
+    engine::Ref<engine::GameObject> mSafeArea;
+    engine::Ref<::ProgressBar> mProgressBar;
+    engine::Ref<engine::Text> mMovesText;
+    engine::Ref<UIShowHide> mSkipButton;
+    engine::Ref<UIShowHide> mHomeButton;
+    engine::Ref<UIShowHide> mGoldBar;
+    engine::Ref<engine::Text> mGoldBarText;
+    engine::Ref<PulseScript> mGoldBarPulse;
+    engine::Ref<::SafeAreaScript> mSafeAreaScript;
+    engine::Ref<engine::GameObject> mFader;
+    engine::Ref<UIFaderScript> mFaderScript;
+    std::shared_ptr<UIWindow> mCurrentWindow;
+    WindowState mState = WindowState::None;
+    engine::Ref<UIShowHide> mPlayButton;
+    engine::Ref<engine::Animator> mSpecialEndLevelButton;
+    engine::Ref<engine::Text> mSpecialGreeting;
+    engine::Ref<SecretKeyPanelScript> mSecretKeyPanel;
+    engine::Ref<PictureGiftIconScript> mPictureGift;
+    int32_t mRewardGold = 0;
+    bool mDoubleReward = false;
+    engine::Ref<engine::Text> mCheatSegmentText;
+    int32_t mCheatButtonClickCounter = 0;
+    float mProgress = 0.0f;
+
+    // Once-only guards of the end-of-level flow and the skip.
+    bool mCompleteStarted = false;
+    bool mCollectStarted = false;
+    bool mLevelFinished = false;
+    bool mSkipPending = false;
+    bool mSkipDone = false;
+    engine::SequenceHandle mCompleteHandle;
+    engine::SequenceHandle mCollectHandle;
+    // Shared with late callbacks (videos, the meter): false once this HUD is gone.
+    std::shared_ptr<bool> mAlive;
+};
