@@ -44,8 +44,7 @@ Installed& installed() {
 
 // A slot answers its null service until something is installed, and again after a null
 // pointer is installed.
-template <class Interface, class Null>
-Interface& slot(std::shared_ptr<Interface>& service) {
+template <class Interface, class Null> Interface& slot(std::shared_ptr<Interface>& service) {
     if (!service)
         service = std::make_shared<Null>();
     return *service;
@@ -77,17 +76,37 @@ RemoteConfig& Services::remoteConfig() {
 InAppReview& Services::inAppReview() {
     return slot<InAppReview, NullInAppReview>(installed().inAppReview);
 }
-const ServiceSettings& Services::settings() { return installed().settings; }
+const ServiceSettings& Services::settings() {
+    return installed().settings;
+}
 
-void Services::setPublisherAds(std::shared_ptr<PublisherAds> s) { installed().publisherAds = std::move(s); }
-void Services::setLevelAnalytics(std::shared_ptr<LevelAnalytics> s) { installed().levelAnalytics = std::move(s); }
-void Services::setPrivacyForm(std::shared_ptr<PrivacyForm> s) { installed().privacyForm = std::move(s); }
-void Services::setCrossPromotion(std::shared_ptr<CrossPromotion> s) { installed().crossPromotion = std::move(s); }
-void Services::setAdMediation(std::shared_ptr<AdMediation> s) { installed().adMediation = std::move(s); }
-void Services::setEventAnalytics(std::shared_ptr<EventAnalytics> s) { installed().eventAnalytics = std::move(s); }
-void Services::setRemoteConfig(std::shared_ptr<RemoteConfig> s) { installed().remoteConfig = std::move(s); }
-void Services::setInAppReview(std::shared_ptr<InAppReview> s) { installed().inAppReview = std::move(s); }
-void Services::setSettings(ServiceSettings s) { installed().settings = std::move(s); }
+void Services::setPublisherAds(std::shared_ptr<PublisherAds> s) {
+    installed().publisherAds = std::move(s);
+}
+void Services::setLevelAnalytics(std::shared_ptr<LevelAnalytics> s) {
+    installed().levelAnalytics = std::move(s);
+}
+void Services::setPrivacyForm(std::shared_ptr<PrivacyForm> s) {
+    installed().privacyForm = std::move(s);
+}
+void Services::setCrossPromotion(std::shared_ptr<CrossPromotion> s) {
+    installed().crossPromotion = std::move(s);
+}
+void Services::setAdMediation(std::shared_ptr<AdMediation> s) {
+    installed().adMediation = std::move(s);
+}
+void Services::setEventAnalytics(std::shared_ptr<EventAnalytics> s) {
+    installed().eventAnalytics = std::move(s);
+}
+void Services::setRemoteConfig(std::shared_ptr<RemoteConfig> s) {
+    installed().remoteConfig = std::move(s);
+}
+void Services::setInAppReview(std::shared_ptr<InAppReview> s) {
+    installed().inAppReview = std::move(s);
+}
+void Services::setSettings(ServiceSettings s) {
+    installed().settings = std::move(s);
+}
 
 void Services::useNull() {
     Installed& i = installed();

@@ -19,7 +19,7 @@ class PublisherAds;
 class RemoteConfig;
 
 class Services {
-public:
+  public:
     static PublisherAds& publisherAds();
     static LevelAnalytics& levelAnalytics();
     static PrivacyForm& privacyForm();

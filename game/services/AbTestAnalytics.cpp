@@ -57,7 +57,9 @@ void AbTestAnalytics::registerType() {
         .field("remoteConfigTimeout", &AbTestAnalytics::mRemoteConfigTimeout);
 }
 
-AbTestAnalytics* AbTestAnalytics::Instance() { return instance().get(); }
+AbTestAnalytics* AbTestAnalytics::Instance() {
+    return instance().get();
+}
 
 void AbTestAnalytics::resetForTests() {
     instance().reset();
@@ -139,8 +141,9 @@ void AbTestAnalytics::groupFromService(const std::string& forced) {
     const sdk::RemoteConfig& remote = sdk::Services::remoteConfig();
     Log::info("REMOTE CONFIGS UPDATE");
     const std::string group = !forced.empty() ? forced : remote.getString(mAbTestName, "");
-    Log::info(logLine(group, ": value ::: REMOTE CONFIGS :_", remote.configText(), "_::: REMOTE CONFIGS",
-                      remote.abTestId(), ":: ID ::", remote.variantId(), ":: VariantID"));
+    Log::info(logLine(group, ": value ::: REMOTE CONFIGS :_", remote.configText(),
+                      "_::: REMOTE CONFIGS", remote.abTestId(), ":: ID ::", remote.variantId(),
+                      ":: VariantID"));
     if (group.empty())
         applyGroup(drawLocally(engine::Device::uniqueIdentifier()));
     else
@@ -157,9 +160,12 @@ std::string AbTestAnalytics::drawLocally(const std::string& deviceId) const {
     const int c = static_cast<unsigned char>(deviceId.front());
     Log::info(logLine(c, " : ", deviceId, " : dev uniq id ", c % 2));
     switch (c % 3) {
-    case 2: return mAbTestGroup2Name;
-    case 1: return mAbTestGroup1Name;
-    default: return mAbTestGroup0Name;
+    case 2:
+        return mAbTestGroup2Name;
+    case 1:
+        return mAbTestGroup1Name;
+    default:
+        return mAbTestGroup0Name;
     }
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 
 class AbTestAnalytics : public engine::Component {
-public:
+  public:
     const char* typeName() const override { return "AbTestAnalytics"; }
     // Registers the type and its scene fields with the engine's component registry.
     static void registerType();
@@ -50,7 +50,7 @@ public:
     static constexpr const char* KEY_ABTEST = "abtest";
     static constexpr const char* KEY_FORCED_GROUP = "forced_group";
 
-private:
+  private:
     engine::Task assignment();
     void groupFromService(const std::string& forced);
 

@@ -7,16 +7,16 @@
 #include <string>
 
 class AdPacing {
-public:
+  public:
     // What the level knows when it asks.
     struct Context {
         float advertisementTime = 0.0f; // seconds in level scenes since the last interstitial
         float interTimer = DEFAULT_INTER_TIMER;
         bool agressiveAds = false;
         bool noAds = false;
-        int indexInWorld = 0;  // the picture's index in the world
+        int indexInWorld = 0; // the picture's index in the world
         bool facadeExists = true;
-        float progress = 0.0f;  // the level's completion, 0..1
+        float progress = 0.0f; // the level's completion, 0..1
         bool touchLocked = false;
         bool complete = false;
     };

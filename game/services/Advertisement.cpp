@@ -18,7 +18,9 @@ void Advertisement::init() {
     facade()->Ad().init();
 }
 
-Advertisement* Advertisement::Impl() { return facade().get(); }
+Advertisement* Advertisement::Impl() {
+    return facade().get();
+}
 
 void Advertisement::initWith(std::unique_ptr<AdInterface> backend) {
     facade() = backend ? std::make_unique<Advertisement>(std::move(backend)) : nullptr;
@@ -26,13 +28,14 @@ void Advertisement::initWith(std::unique_ptr<AdInterface> backend) {
         facade()->Ad().init();
 }
 
-void Advertisement::resetForTests() { facade().reset(); }
+void Advertisement::resetForTests() {
+    facade().reset();
+}
 
 engine::Task Advertisement::bannerSequence() {
     // The facade may go (tests) while this waits, so it is looked up again after each wait.
-    co_await engine::waitWhile([] {
-        return Impl() && Impl()->Ad().isInitialized() == InitState::None;
-    });
+    co_await engine::waitWhile(
+        [] { return Impl() && Impl()->Ad().isInitialized() == InitState::None; });
     Advertisement* ads = Impl();
     if (!ads)
         co_return;

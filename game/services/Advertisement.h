@@ -13,7 +13,7 @@
 #include <string>
 
 class Advertisement {
-public:
+  public:
     enum class InitState { None = 0, JustInitialized = 1, PostInitialized = 2 };
 
     // For a rewarded video, success means the reward is earned.
@@ -22,7 +22,7 @@ public:
     using Owner = engine::Ref<engine::Object>;
 
     class AdInterface {
-    public:
+      public:
         virtual ~AdInterface() = default;
         virtual void init() = 0;
         virtual void postInit() = 0;
@@ -57,6 +57,6 @@ public:
 
     explicit Advertisement(std::unique_ptr<AdInterface> backend) : mAd(std::move(backend)) {}
 
-private:
+  private:
     std::unique_ptr<AdInterface> mAd;
 };

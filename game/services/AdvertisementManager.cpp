@@ -20,9 +20,16 @@ bool AdvertisementManager::IsRewardedVideoAvailable() {
 
 void AdvertisementManager::ShowRewardedVideo(const std::string& place, Done onDone) {
     sdk::Services::publisherAds().showRewardedVideo(
-        place, CompletionGuard::wrap("rewarded video " + place, std::move(onDone), WATCHDOG_SECONDS));
+        place,
+        CompletionGuard::wrap("rewarded video " + place, std::move(onDone), WATCHDOG_SECONDS));
 }
 
-void AdvertisementManager::ShowBanner() { sdk::Services::publisherAds().showBanner(); }
-void AdvertisementManager::HideBanner() { sdk::Services::publisherAds().hideBanner(); }
-void AdvertisementManager::ShowTestSuite() { sdk::Services::publisherAds().showTestSuite(); }
+void AdvertisementManager::ShowBanner() {
+    sdk::Services::publisherAds().showBanner();
+}
+void AdvertisementManager::HideBanner() {
+    sdk::Services::publisherAds().hideBanner();
+}
+void AdvertisementManager::ShowTestSuite() {
+    sdk::Services::publisherAds().showTestSuite();
+}

@@ -6,7 +6,7 @@
 #include <string>
 
 class AdvertisementManager {
-public:
+  public:
     using Done = std::function<void(bool)>;
 
     bool IsInterstitialAvailable();

@@ -49,11 +49,13 @@ void Analytics::AnalyticsInterface::adClicked(const string&, const string&, cons
 void Analytics::AnalyticsInterface::bannerShown(const string&, const string&, const string&) {}
 void Analytics::AnalyticsInterface::bannerFailed(const string&, const string&, const string&,
                                                  const string&) {}
-void Analytics::AnalyticsInterface::levelOpened(const string&, const string&, const string&, bool) {}
+void Analytics::AnalyticsInterface::levelOpened(const string&, const string&, const string&, bool) {
+}
 void Analytics::AnalyticsInterface::levelStarted(const string&, const string&, const string&) {}
 void Analytics::AnalyticsInterface::levelComplete(const string&, const string&, const string&, int,
                                                   bool) {}
-void Analytics::AnalyticsInterface::levelFinished(const string&, const string&, const string&, int) {}
+void Analytics::AnalyticsInterface::levelFinished(const string&, const string&, const string&,
+                                                  int) {}
 void Analytics::AnalyticsInterface::levelChurn(const string&) {}
 void Analytics::AnalyticsInterface::pictureBought(const string&, const string&, const string&,
                                                   const string&, const string&) {}
@@ -80,17 +82,25 @@ void Analytics::initWith(std::vector<std::unique_ptr<AnalyticsInterface>> backen
         backend->init();
 }
 
-void Analytics::resetForTests() { facade().reset(); }
+void Analytics::resetForTests() {
+    facade().reset();
+}
 
-Analytics* Analytics::Instance() { return facade().get(); }
+Analytics* Analytics::Instance() {
+    return facade().get();
+}
 
 const sdk::Properties& Analytics::CustomData() {
     static const sdk::Properties none;
     return facade() ? facade()->mCustomData : none;
 }
 
-std::string Analytics::levelId() { return std::to_string(Game::CurrentLevelIndex() + 1); }
-std::string Analytics::adLevelId() { return std::to_string(Game::CurrentLevelIndex()); }
+std::string Analytics::levelId() {
+    return std::to_string(Game::CurrentLevelIndex() + 1);
+}
+std::string Analytics::adLevelId() {
+    return std::to_string(Game::CurrentLevelIndex());
+}
 
 void Analytics::easyEvent(const string& eventId, const string& paramKey, const string& paramValue) {
     Log::info(logLine("Analytics event: ", eventId));
@@ -118,13 +128,17 @@ void Analytics::sessionStarted() {
 void Analytics::adStarted(const string& place, const string& museumId, const string& collectionId,
                           const string& levelId, bool rewarded) {
     Log::info(logLine("Analytics ad_started: ", levelId));
-    each([&](AnalyticsInterface& b) { b.adStarted(place, museumId, collectionId, levelId, rewarded); });
+    each([&](AnalyticsInterface& b) {
+        b.adStarted(place, museumId, collectionId, levelId, rewarded);
+    });
 }
 
 void Analytics::adComplete(const string& place, const string& museumId, const string& collectionId,
                            const string& levelId, bool rewarded) {
     Log::info(logLine("Analytics ad_complete: ", levelId));
-    each([&](AnalyticsInterface& b) { b.adComplete(place, museumId, collectionId, levelId, rewarded); });
+    each([&](AnalyticsInterface& b) {
+        b.adComplete(place, museumId, collectionId, levelId, rewarded);
+    });
 }
 
 void Analytics::adFailed(const string& place, const string& museumId, const string& collectionId,
@@ -141,7 +155,8 @@ void Analytics::adClicked(const string& place, const string& museumId, const str
     each([&](AnalyticsInterface& b) { b.adClicked(place, museumId, collectionId, levelId); });
 }
 
-void Analytics::bannerShown(const string& museumId, const string& collectionId, const string& levelId) {
+void Analytics::bannerShown(const string& museumId, const string& collectionId,
+                            const string& levelId) {
     Log::info(logLine("Analytics banner_shown: ", levelId));
     each([&](AnalyticsInterface& b) { b.bannerShown(museumId, collectionId, levelId); });
 }
@@ -158,7 +173,8 @@ void Analytics::levelOpened(const string& museumId, const string& collectionId,
     each([&](AnalyticsInterface& b) { b.levelOpened(museumId, collectionId, levelId, replay); });
 }
 
-void Analytics::levelStarted(const string& museumId, const string& collectionId, const string& levelId) {
+void Analytics::levelStarted(const string& museumId, const string& collectionId,
+                             const string& levelId) {
     Log::info(logLine("Analytics level_started: ", levelId));
     each([&](AnalyticsInterface& b) { b.levelStarted(museumId, collectionId, levelId); });
 }
@@ -166,7 +182,9 @@ void Analytics::levelStarted(const string& museumId, const string& collectionId,
 void Analytics::levelComplete(const string& museumId, const string& collectionId,
                               const string& levelId, int score, bool skip) {
     Log::info(logLine("Analytics level_complete: ", levelId));
-    each([&](AnalyticsInterface& b) { b.levelComplete(museumId, collectionId, levelId, score, skip); });
+    each([&](AnalyticsInterface& b) {
+        b.levelComplete(museumId, collectionId, levelId, score, skip);
+    });
 }
 
 void Analytics::levelFinished(const string& museumId, const string& collectionId,
@@ -181,23 +199,25 @@ void Analytics::levelChurn(const string& label) {
 }
 
 void Analytics::pictureBought(const string& museumId, const string& collectionId,
-                              const string& levelId, const string& pictureId, const string& costValue) {
+                              const string& levelId, const string& pictureId,
+                              const string& costValue) {
     Log::info(logLine("Analytics picture_bought: ", pictureId));
     each([&](AnalyticsInterface& b) {
         b.pictureBought(museumId, collectionId, levelId, pictureId, costValue);
     });
 }
 
-void Analytics::frameBought(const string& museumId, const string& collectionId, const string& levelId,
-                            const string& frameId, const string& pictureId, const string& costValue) {
+void Analytics::frameBought(const string& museumId, const string& collectionId,
+                            const string& levelId, const string& frameId, const string& pictureId,
+                            const string& costValue) {
     Log::info(logLine("Analytics frame_bought: ", frameId));
     each([&](AnalyticsInterface& b) {
         b.frameBought(museumId, collectionId, levelId, frameId, pictureId, costValue);
     });
 }
 
-void Analytics::collectionUnlocked(const string& museumId, int collectionIndex, int interstitialCount,
-                                   int rewardedCount) {
+void Analytics::collectionUnlocked(const string& museumId, int collectionIndex,
+                                   int interstitialCount, int rewardedCount) {
     Log::info(logLine("Analytics collection_unlocked: ", collectionIndex));
     each([&](AnalyticsInterface& b) {
         b.collectionUnlocked(museumId, collectionIndex, interstitialCount, rewardedCount);
@@ -208,7 +228,9 @@ void Analytics::tappedToContinue(int levelId) {
     customEventWithoutProduct(EVENT_TAPPED_TO_CONTINUE, {{"level", std::to_string(levelId)}});
 }
 
-void Analytics::gdprShown() { customEventWithoutProduct(EVENT_ADS_POPUP_SHOWN, {}); }
+void Analytics::gdprShown() {
+    customEventWithoutProduct(EVENT_ADS_POPUP_SHOWN, {});
+}
 
 void Analytics::gdprAgree() {
     each([](AnalyticsInterface& b) { b.customEvent(EVENT_ADS_POPUP_AGREE, {}); });

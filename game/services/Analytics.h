@@ -10,10 +10,10 @@
 #include <vector>
 
 class Analytics {
-public:
+  public:
     // One backend per outside service. Operations a backend does not override do nothing.
     class AnalyticsInterface {
-    public:
+      public:
         virtual ~AnalyticsInterface() = default;
         virtual std::string getId() = 0;
         virtual void init() {}
@@ -67,9 +67,11 @@ public:
     static void customEvent(const std::string& eventId, const sdk::Properties& data);
     static void sessionStarted();
     static void adStarted(const std::string& place, const std::string& museumId,
-                          const std::string& collectionId, const std::string& levelId, bool rewarded);
+                          const std::string& collectionId, const std::string& levelId,
+                          bool rewarded);
     static void adComplete(const std::string& place, const std::string& museumId,
-                           const std::string& collectionId, const std::string& levelId, bool rewarded);
+                           const std::string& collectionId, const std::string& levelId,
+                           bool rewarded);
     static void adFailed(const std::string& place, const std::string& museumId,
                          const std::string& collectionId, const std::string& levelId, bool rewarded,
                          const std::string& reason);
@@ -116,7 +118,7 @@ public:
     static constexpr const char* EVENT_ADS_POPUP_SHOWN = "ads_popup_shown";
     static constexpr const char* EVENT_TAPPED_TO_CONTINUE = "tapped_to_continue";
 
-private:
+  private:
     // Custom events for every backend but the event-analytics one.
     static void customEventWithoutProduct(const std::string& eventId, const sdk::Properties& data);
 

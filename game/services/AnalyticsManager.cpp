@@ -12,9 +12,12 @@ void AnalyticsManager::Level::ProgressionComplete(const ProgressionEnd& event) c
     sdk::Services::levelAnalytics().progressionComplete(mLevelId, event.score, event.data);
 }
 
-void AnalyticsManager::Level::Skip() const { sdk::Services::levelAnalytics().skip(mLevelId); }
+void AnalyticsManager::Level::Skip() const {
+    sdk::Services::levelAnalytics().skip(mLevelId);
+}
 
-AnalyticsManager::ProgressionEnd AnalyticsManager::ProgressionEndEvent(float score, std::optional<float>,
+AnalyticsManager::ProgressionEnd AnalyticsManager::ProgressionEndEvent(float score,
+                                                                       std::optional<float>,
                                                                        std::optional<std::string>,
                                                                        sdk::Properties data) const {
     return ProgressionEnd{score, std::move(data)};

@@ -8,7 +8,7 @@
 #include <string>
 
 class AnalyticsManager {
-public:
+  public:
     // What a progression ends with: the score and the data ("museum", "collection", "level").
     struct ProgressionEnd {
         float score = 0.0f;
@@ -16,20 +16,19 @@ public:
     };
 
     class Level {
-    public:
+      public:
         explicit Level(std::string levelId) : mLevelId(std::move(levelId)) {}
         const std::string& levelId() const { return mLevelId; }
         void ProgressionStart() const;
         void ProgressionComplete(const ProgressionEnd& event) const;
         void Skip() const;
 
-    private:
+      private:
         std::string mLevelId;
     };
 
     Level GetLevel(const std::string& levelId) const { return Level(levelId); }
     // The two unused slots of the service's event (a second score and a level name) stay empty.
     ProgressionEnd ProgressionEndEvent(float score, std::optional<float> secondScore,
-                                       std::optional<std::string> name,
-                                       sdk::Properties data) const;
+                                       std::optional<std::string> name, sdk::Properties data) const;
 };

@@ -5,7 +5,7 @@
 #include "game/services/Analytics.h"
 
 class BravikAnalyticsImpl : public Analytics::AnalyticsInterface {
-public:
+  public:
     std::string getId() override { return ID; }
     void levelStarted(const std::string& museumId, const std::string& collectionId,
                       const std::string& levelId) override;

@@ -17,7 +17,8 @@ namespace {
 
 // Reports the finished ad, then hands the result to the caller if it is still there.
 std::function<void(bool)> finishing(const std::string& place, bool rewarded,
-                                    std::function<void(bool)> onFinished, Advertisement::Owner owner) {
+                                    std::function<void(bool)> onFinished,
+                                    Advertisement::Owner owner) {
     const bool bound = static_cast<bool>(owner);
     return [place, rewarded, onFinished = std::move(onFinished), owner, bound](bool success) {
         const std::string museumId = Game::User().CurrentMuseumId();
@@ -28,7 +29,8 @@ std::function<void(bool)> finishing(const std::string& place, bool rewarded,
         else
             Analytics::adFailed(place, museumId, collectionId, levelId, rewarded, "cancelled");
         if (bound && !owner) {
-            Log::info(logLine("ads: ", place, " finished after its requester was gone; not passed on"));
+            Log::info(
+                logLine("ads: ", place, " finished after its requester was gone; not passed on"));
             return;
         }
         if (onFinished)
@@ -42,7 +44,9 @@ BravikImpl::BravikImpl() : mRewardedAdUnit(sdk::Services::settings().mediation.r
 
 void BravikImpl::init() {}
 
-void BravikImpl::postInit() { mPostInitialized = true; }
+void BravikImpl::postInit() {
+    mPostInitialized = true;
+}
 
 Advertisement::InitState BravikImpl::isInitialized() {
     if (!Game::AdSdkInitialized())
@@ -51,9 +55,13 @@ Advertisement::InitState BravikImpl::isInitialized() {
                             : Advertisement::InitState::JustInitialized;
 }
 
-void BravikImpl::showMediationDebugger() { PlinkoraSDK::Advertisement().ShowTestSuite(); }
+void BravikImpl::showMediationDebugger() {
+    PlinkoraSDK::Advertisement().ShowTestSuite();
+}
 
-bool BravikImpl::hasRewarded() { return PlinkoraSDK::Advertisement().IsRewardedVideoAvailable(); }
+bool BravikImpl::hasRewarded() {
+    return PlinkoraSDK::Advertisement().IsRewardedVideoAvailable();
+}
 
 void BravikImpl::checkCache() {
     if (!mPostInitialized)
@@ -64,7 +72,8 @@ void BravikImpl::checkCache() {
         mediation.loadRewardedAd(mRewardedAdUnit);
 }
 
-void BravikImpl::showInterstitial(const std::string& place, Advertisement::InterstitialFinished onFinished,
+void BravikImpl::showInterstitial(const std::string& place,
+                                  Advertisement::InterstitialFinished onFinished,
                                   Advertisement::Owner owner) {
     AdvertisementManager& ads = PlinkoraSDK::Advertisement();
     // A player who earned the ad-free state never sees one, whoever asks.
@@ -88,4 +97,6 @@ void BravikImpl::showBanner() {
     PlinkoraSDK::Advertisement().ShowBanner();
 }
 
-void BravikImpl::hideBanner() { PlinkoraSDK::Advertisement().HideBanner(); }
+void BravikImpl::hideBanner() {
+    PlinkoraSDK::Advertisement().HideBanner();
+}

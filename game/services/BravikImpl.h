@@ -8,7 +8,7 @@
 #include <string>
 
 class BravikImpl : public Advertisement::AdInterface {
-public:
+  public:
     BravikImpl();
 
     void init() override;
@@ -27,7 +27,7 @@ public:
     bool PostInitialized() const { return mPostInitialized; }
     const std::string& rewardedAdUnit() const { return mRewardedAdUnit; }
 
-private:
+  private:
     bool mPostInitialized = false;
     std::string mRewardedAdUnit;
 };

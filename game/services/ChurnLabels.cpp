@@ -3,11 +3,10 @@
 
 const ChurnLabels::Table& ChurnLabels::table() {
     static const Table t = {
-        {1, "Churn:Level_{0}:1-4"},     {5, "Churn:Level_{0}:5-9"},
-        {10, "Churn:Level_{0}:10-14"},  {15, "Churn:Level_{0}:15-19"},
-        {20, "Churn:Level_{0}:20-29"},  {30, "Churn:Level_{0}:30-39"},
-        {40, "Churn:Level_{0}:40-59"},  {60, "Churn:Level_{0}:60-79"},
-        {80, "Churn:Level_{0}:80-99"},  {100, "Churn:Level_{0}:100+"},
+        {1, "Churn:Level_{0}:1-4"},    {5, "Churn:Level_{0}:5-9"},    {10, "Churn:Level_{0}:10-14"},
+        {15, "Churn:Level_{0}:15-19"}, {20, "Churn:Level_{0}:20-29"}, {30, "Churn:Level_{0}:30-39"},
+        {40, "Churn:Level_{0}:40-59"}, {60, "Churn:Level_{0}:60-79"}, {80, "Churn:Level_{0}:80-99"},
+        {100, "Churn:Level_{0}:100+"},
     };
     return t;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 class ChurnLabels {
-public:
+  public:
     // Threshold and label pattern, in report order; "{0}" stands for the level number.
     using Table = std::vector<std::pair<int, std::string>>;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 class CompletionGuard {
-public:
+  public:
     using Done = std::function<void(bool)>;
 
     // `what` names the request in log lines ("interstitial INTER_EndLevel").

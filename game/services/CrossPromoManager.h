@@ -4,7 +4,7 @@
 #include "engine/core/Math.h"
 
 class CrossPromoManager {
-public:
+  public:
     void ShowInterstitial();
     void RequestSquare();
     // `rect` in screen pixels, origin bottom-left.

@@ -8,7 +8,7 @@ class CrossPromoManager;
 class PrivacyManager;
 
 class PlinkoraSDK {
-public:
+  public:
     static AdvertisementManager& Advertisement();
     static AnalyticsManager& Analytics();
     static PrivacyManager& Privacy();

@@ -4,5 +4,9 @@
 #include "sdk/Services.h"
 #include "sdk/publisher/PrivacyForm.h"
 
-bool PrivacyManager::CountryHasPolicy() { return sdk::Services::privacyForm().countryHasPolicy(); }
-void PrivacyManager::ShowPrivacyForm() { sdk::Services::privacyForm().showPrivacyForm(); }
+bool PrivacyManager::CountryHasPolicy() {
+    return sdk::Services::privacyForm().countryHasPolicy();
+}
+void PrivacyManager::ShowPrivacyForm() {
+    sdk::Services::privacyForm().showPrivacyForm();
+}

@@ -2,7 +2,7 @@
 #pragma once
 
 class PrivacyManager {
-public:
+  public:
     bool CountryHasPolicy();
     // The form has no completion callback; the game does not wait on it.
     void ShowPrivacyForm();

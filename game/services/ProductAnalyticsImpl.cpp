@@ -21,8 +21,8 @@ sdk::Properties ProductAnalyticsImpl::withCustomData(sdk::Properties properties,
 }
 
 void ProductAnalyticsImpl::send(const std::string& eventId, sdk::Properties properties) {
-    sdk::Services::eventAnalytics().logEvent(eventId,
-                                             withCustomData(std::move(properties), Analytics::CustomData()));
+    sdk::Services::eventAnalytics().logEvent(
+        eventId, withCustomData(std::move(properties), Analytics::CustomData()));
 }
 
 void ProductAnalyticsImpl::customEvent(const std::string& eventId, const sdk::Properties& data) {

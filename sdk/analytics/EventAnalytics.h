@@ -9,7 +9,7 @@
 namespace sdk {
 
 class EventAnalytics {
-public:
+  public:
     virtual ~EventAnalytics() = default;
     virtual void setLogging(bool enabled) = 0;
     virtual void initialize(const std::string& apiKey) = 0;

@@ -10,7 +10,7 @@
 namespace sdk {
 
 class FakeEventAnalytics : public EventAnalytics {
-public:
+  public:
     struct Event {
         std::string name;
         Properties properties;
@@ -26,7 +26,7 @@ public:
     const std::map<std::string, std::string>& userProperties() const { return mUser; }
     CallLog& calls() { return mCalls; }
 
-private:
+  private:
     CallLog mCalls;
     bool mInitialized = false;
     std::vector<Event> mEvents;

@@ -6,14 +6,14 @@
 namespace sdk {
 
 class NullEventAnalytics : public EventAnalytics {
-public:
+  public:
     void setLogging(bool) override {}
     void initialize(const std::string&) override { mInitialized = true; }
     bool initialized() const override { return mInitialized; }
     void logEvent(const std::string&, const Properties&) override {}
     void setUserPropertyOnce(const std::string&, const std::string&) override {}
 
-private:
+  private:
     bool mInitialized = false;
 };
 

@@ -16,9 +16,10 @@ using engine::logLine;
 namespace sdk {
 
 void SimulatedEventAnalytics::initialize(const std::string& apiKey) {
-    const bool wellFormed = apiKey.size() == 32 && std::all_of(apiKey.begin(), apiKey.end(), [](char c) {
-                                return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-                            });
+    const bool wellFormed =
+        apiKey.size() == 32 && std::all_of(apiKey.begin(), apiKey.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+        });
     // Only whether a key is set; the key itself stays out of logs and files.
     if (apiKey.empty())
         Log::warning("event analytics: initialized without an API key");
@@ -34,7 +35,8 @@ void SimulatedEventAnalytics::logEvent(const std::string& name, const Properties
         Log::warning(logLine("event analytics: \"", name, "\" before initialization; dropped"));
         return;
     }
-    AnalyticsJournal::append(SERVICE, JsonLine().text("event", name).object("properties", properties));
+    AnalyticsJournal::append(SERVICE,
+                             JsonLine().text("event", name).object("properties", properties));
     if (mLogging)
         Log::info(logLine("event analytics: logged ", name));
 }
@@ -52,7 +54,8 @@ void SimulatedEventAnalytics::loadUser() {
     if (doc.parse(*text))
         root = doc.child("user_properties");
     if (!root) {
-        Log::warning(logLine("event analytics: ", USER_FILE, " is damaged; user properties start empty"));
+        Log::warning(
+            logLine("event analytics: ", USER_FILE, " is damaged; user properties start empty"));
         return;
     }
     for (const engine::XmlNode& p : root.children("property")) {
@@ -85,7 +88,8 @@ std::optional<std::string> SimulatedEventAnalytics::userProperty(const std::stri
     return it->second;
 }
 
-void SimulatedEventAnalytics::setUserPropertyOnce(const std::string& name, const std::string& value) {
+void SimulatedEventAnalytics::setUserPropertyOnce(const std::string& name,
+                                                  const std::string& value) {
     loadUser();
     if (mUser.count(name)) {
         if (mLogging)

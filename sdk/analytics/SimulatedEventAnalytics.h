@@ -11,7 +11,7 @@
 namespace sdk {
 
 class SimulatedEventAnalytics : public EventAnalytics {
-public:
+  public:
     void setLogging(bool enabled) override { mLogging = enabled; }
     void initialize(const std::string& apiKey) override;
     bool initialized() const override { return mInitialized; }
@@ -24,7 +24,7 @@ public:
     static constexpr const char* SERVICE = "events";
     static constexpr const char* USER_FILE = "analytics_user.xml";
 
-private:
+  private:
     void loadUser();
     void saveUser() const;
 

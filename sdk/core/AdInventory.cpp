@@ -36,7 +36,7 @@ void AdInventory::attempt(const std::shared_ptr<State>& state) {
     // Once per dry spell: a "never" fill retries for ever and must not flood the log.
     if (!state->missed)
         engine::Log::info(engine::logLine("publisher ads: no ", state->name, " to load (fill ",
-                                      state->fill.text(), ", attempt ", state->attempts, ")"));
+                                          state->fill.text(), ", attempt ", state->attempts, ")"));
     state->missed = true;
     schedule(state);
 }

@@ -13,7 +13,7 @@
 namespace sdk {
 
 class AdInventory {
-public:
+  public:
     AdInventory(std::string name, ServiceSettings::Fill fill, float reloadSeconds);
     ~AdInventory();
     AdInventory(const AdInventory&) = delete;
@@ -24,7 +24,7 @@ public:
     void consume();
     int attempts() const { return mState->attempts; }
 
-private:
+  private:
     struct State {
         std::string name;
         ServiceSettings::Fill fill;

@@ -18,8 +18,8 @@ namespace sdk {
 
 AdOverlayScript* AdOverlayScript::open(Kind kind, const std::string& place, float seconds,
                                        bool autoClose, Finished onFinished) {
-    GameObject* object = OverlayCanvas::rect(OverlayCanvas::root(), OBJECT_NAME, {0.5f, 0.5f},
-                                             {0, 0}, {0, 0});
+    GameObject* object =
+        OverlayCanvas::rect(OverlayCanvas::root(), OBJECT_NAME, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto& overlay = object->addComponent<AdOverlayScript>();
     overlay.mKind = kind;
     overlay.mPlace = place;
@@ -39,12 +39,13 @@ void AdOverlayScript::build() {
     GameObject* self = &gameObject();
     OverlayCanvas::fill(self, "background", Color(0.05f, 0.05f, 0.08f, 0.97f));
     OverlayCanvas::label(self, "title", TITLE, 44.0f, {0.5f, 0.62f}, {0, 0}, {480, 80});
-    Text* place = OverlayCanvas::label(self, "place", mPlace, 22.0f, {0.5f, 0.55f}, {0, 0}, {480, 40});
+    Text* place =
+        OverlayCanvas::label(self, "place", mPlace, 22.0f, {0.5f, 0.55f}, {0, 0}, {480, 40});
     place->setColor(Color(0.7f, 0.7f, 0.75f, 1.0f));
     mCountdown = Ref<Text>(
         OverlayCanvas::label(self, "countdown", "", 64.0f, {0.5f, 0.45f}, {0, 0}, {300, 100}));
-    mClose = Ref<Button>(OverlayCanvas::button(self, "close_button", "Close", {1.0f, 1.0f},
-                                               {-90, -60}, {150, 64}));
+    mClose = Ref<Button>(
+        OverlayCanvas::button(self, "close_button", "Close", {1.0f, 1.0f}, {-90, -60}, {150, 64}));
     mCloseClick = mClose->onClick().subscribe([this] { close(); });
     if (mKind == Kind::Rewarded) {
         mSkip = Ref<Button>(OverlayCanvas::button(self, "skip_button", "Skip", {1.0f, 1.0f},
@@ -56,8 +57,9 @@ void AdOverlayScript::build() {
 
 void AdOverlayScript::refresh() {
     if (Text* t = mCountdown.get())
-        t->setText(mState == State::Playing ? std::to_string(static_cast<int>(std::ceil(mRemaining)))
-                                            : std::string());
+        t->setText(mState == State::Playing
+                       ? std::to_string(static_cast<int>(std::ceil(mRemaining)))
+                       : std::string());
     if (Button* b = mClose.get())
         b->gameObject().setActive(mState == State::Closable);
     if (Button* b = mSkip.get())
@@ -80,7 +82,9 @@ void AdOverlayScript::advance(float seconds) {
     refresh();
 }
 
-void AdOverlayScript::update(float) { advance(Time::unscaledDeltaTime()); }
+void AdOverlayScript::update(float) {
+    advance(Time::unscaledDeltaTime());
+}
 
 void AdOverlayScript::skip() {
     if (mState != State::Playing)

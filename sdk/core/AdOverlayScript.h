@@ -20,14 +20,14 @@ class Text;
 namespace sdk {
 
 class AdOverlayScript : public engine::Component {
-public:
+  public:
     enum class Kind { Interstitial, Rewarded };
     enum class State { Playing, Closable, Closed };
     using Finished = std::function<void(bool)>;
 
     // Opens the overlay on the services' canvas and raises the focus loss.
-    static AdOverlayScript* open(Kind kind, const std::string& place, float seconds,
-                                 bool autoClose, Finished onFinished);
+    static AdOverlayScript* open(Kind kind, const std::string& place, float seconds, bool autoClose,
+                                 Finished onFinished);
 
     const char* typeName() const override { return "AdOverlayScript"; }
 
@@ -52,7 +52,7 @@ public:
     static constexpr const char* OBJECT_NAME = "ad_overlay";
     static constexpr const char* TITLE = "Advertisement";
 
-private:
+  private:
     void build();
     void refresh();
     void finish(bool success);

@@ -10,7 +10,8 @@ namespace sdk {
 
 void AnalyticsJournal::append(const std::string& service, JsonLine record) {
     JsonLine line;
-    line.integer("time", static_cast<long long>(engine::Clock::localNow())).text("service", service);
+    line.integer("time", static_cast<long long>(engine::Clock::localNow()))
+        .text("service", service);
     std::string body = record.str();
     // Splice the record's fields after the stamp: {"time":..,"service":..,<record fields>}.
     std::string text = line.str();

@@ -11,7 +11,7 @@ namespace sdk {
 class JsonLine;
 
 class AnalyticsJournal {
-public:
+  public:
     // Stamps the record with the local time and the service's name and appends it.
     static void append(const std::string& service, JsonLine record);
 

@@ -9,7 +9,7 @@
 namespace sdk {
 
 class CallLog {
-public:
+  public:
     struct Call {
         std::string name;
         std::vector<std::string> args;
@@ -25,7 +25,7 @@ public:
     const Call* last(std::string_view name) const;
     void clear() { mCalls.clear(); }
 
-private:
+  private:
     std::vector<Call> mCalls;
 };
 

@@ -41,7 +41,9 @@ void Delivery::deliver(std::string label, std::function<void()> work) {
     }
 }
 
-size_t Delivery::pending() const { return mHeld.size(); }
+size_t Delivery::pending() const {
+    return mHeld.size();
+}
 
 std::vector<std::string> Delivery::pendingLabels() const {
     std::vector<std::string> out;

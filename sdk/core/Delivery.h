@@ -13,7 +13,7 @@
 namespace sdk {
 
 class Delivery {
-public:
+  public:
     enum class Mode { Immediate, NextFrame, Manual };
 
     Delivery();
@@ -37,7 +37,7 @@ public:
     // Forgets held answers without running them (a service that never answers).
     void dropAll();
 
-private:
+  private:
     struct Held {
         std::string label;
         std::function<void()> work;

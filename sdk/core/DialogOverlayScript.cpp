@@ -15,8 +15,8 @@ using namespace engine;
 namespace sdk {
 
 DialogOverlayScript* DialogOverlayScript::open(const Desc& desc, Closed onClosed) {
-    GameObject* object = OverlayCanvas::rect(OverlayCanvas::root(), desc.name, {0.5f, 0.5f},
-                                             {0, 0}, {0, 0});
+    GameObject* object =
+        OverlayCanvas::rect(OverlayCanvas::root(), desc.name, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto& dialog = object->addComponent<DialogOverlayScript>();
     dialog.mDesc = desc;
     dialog.mOnClosed = std::move(onClosed);
@@ -42,13 +42,13 @@ DialogOverlayScript* DialogOverlayScript::find(const std::string& name) {
 void DialogOverlayScript::build() {
     GameObject* self = &gameObject();
     // The shade takes every touch, so the game underneath cannot be played meanwhile.
-    OverlayCanvas::fill(self, "shade",
-                        mDesc.fullScreen ? Color(0.06f, 0.07f, 0.1f, 0.98f) : Color(0, 0, 0, 0.55f));
+    OverlayCanvas::fill(
+        self, "shade", mDesc.fullScreen ? Color(0.06f, 0.07f, 0.1f, 0.98f) : Color(0, 0, 0, 0.55f));
     GameObject* panel = OverlayCanvas::rect(self, "panel", {0.5f, 0.5f}, {0, 0},
                                             mDesc.fullScreen ? Vec2(500, 860) : Vec2(460, 420));
     panel->addComponent<Image>().setColor(Color(0.98f, 0.97f, 0.94f, 1.0f));
-    Text* title = OverlayCanvas::label(panel, "title", mDesc.title, 34.0f, {0.5f, 1.0f}, {0, -50},
-                                       {420, 70});
+    Text* title =
+        OverlayCanvas::label(panel, "title", mDesc.title, 34.0f, {0.5f, 1.0f}, {0, -50}, {420, 70});
     title->setColor(Color(0.12f, 0.12f, 0.15f, 1.0f));
     Text* body = OverlayCanvas::label(panel, "body", mDesc.body, 22.0f, {0.5f, 0.5f}, {0, 20},
                                       {420, mDesc.fullScreen ? 600.0f : 200.0f});
@@ -56,7 +56,8 @@ void DialogOverlayScript::build() {
     const int n = static_cast<int>(mDesc.buttons.size());
     const float width = n > 0 ? std::min(200.0f, 420.0f / static_cast<float>(n) - 10.0f) : 0.0f;
     for (int i = 0; i < n; ++i) {
-        const float x = (static_cast<float>(i) - (static_cast<float>(n) - 1.0f) * 0.5f) * (width + 10.0f);
+        const float x =
+            (static_cast<float>(i) - (static_cast<float>(n) - 1.0f) * 0.5f) * (width + 10.0f);
         Button* b = OverlayCanvas::button(panel, "button_" + std::to_string(i),
                                           mDesc.buttons[static_cast<size_t>(i)], {0.5f, 0.0f},
                                           {x, 55}, {width, 64});

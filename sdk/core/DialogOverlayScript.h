@@ -19,11 +19,11 @@ class Button;
 namespace sdk {
 
 class DialogOverlayScript : public engine::Component {
-public:
+  public:
     using Closed = std::function<void(int)>;
 
     struct Desc {
-        std::string name;  // object name, for finding it ("privacy_form")
+        std::string name; // object name, for finding it ("privacy_form")
         std::string title;
         std::string body;
         std::vector<std::string> buttons;
@@ -45,7 +45,7 @@ public:
 
     void onDestroy() override;
 
-private:
+  private:
     void build();
     void finish(int index);
 

@@ -10,7 +10,7 @@
 namespace sdk {
 
 class JsonLine {
-public:
+  public:
     JsonLine& text(std::string_view key, std::string_view value);
     JsonLine& number(std::string_view key, double value);
     JsonLine& integer(std::string_view key, long long value);
@@ -21,7 +21,7 @@ public:
 
     static std::string quote(std::string_view value);
 
-private:
+  private:
     void key(std::string_view key);
     std::string mBody;
 };

@@ -17,7 +17,7 @@ class Text;
 namespace sdk {
 
 class OverlayCanvas {
-public:
+  public:
     // The canvas object, created when missing.
     static engine::GameObject* root();
     // The root only when it exists already.
@@ -36,8 +36,8 @@ public:
                                engine::Vec2 offset, engine::Vec2 size);
     // A coloured rect with a Button and a "text" child.
     static engine::Button* button(engine::GameObject* parent, const std::string& name,
-                                  const std::string& text, engine::Vec2 anchor,
-                                  engine::Vec2 offset, engine::Vec2 size);
+                                  const std::string& text, engine::Vec2 anchor, engine::Vec2 offset,
+                                  engine::Vec2 size);
     // A screen rectangle in pixels (origin bottom-left) as a rect of the overlay canvas.
     static engine::Rect screenToCanvas(const engine::Rect& screen);
 

@@ -53,7 +53,8 @@ ServiceClock::TimerId ServiceClock::after(float seconds, Work work) {
 
 bool ServiceClock::cancel(TimerId id) {
     auto& entries = state().entries;
-    auto it = std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
+    auto it =
+        std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
     if (it == entries.end())
         return false;
     entries.erase(it);
@@ -86,8 +87,12 @@ void ServiceClock::advance(float seconds) {
     }
 }
 
-double ServiceClock::now() { return state().now; }
-size_t ServiceClock::pending() { return state().entries.size(); }
+double ServiceClock::now() {
+    return state().now;
+}
+size_t ServiceClock::pending() {
+    return state().entries.size();
+}
 
 void ServiceClock::attach() {
     ClockState& s = state();

@@ -10,7 +10,7 @@
 namespace sdk {
 
 class ServiceClock {
-public:
+  public:
     using TimerId = uint64_t;
     using Work = std::function<void()>;
 

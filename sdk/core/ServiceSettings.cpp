@@ -48,7 +48,7 @@ std::optional<int> parseInt(std::string_view text) {
 }
 
 class Reader {
-public:
+  public:
     Reader(std::string_view source, const engine::XmlNode& node, std::string_view element)
         : mSource(source), mNode(node), mElement(element) {}
 
@@ -95,8 +95,8 @@ public:
             return;
         std::string v(trim(*value));
         const bool hex = v.size() == length && std::all_of(v.begin(), v.end(), [](char c) {
-            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-        });
+                             return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                         });
         if (!hex) {
             Log::warning(logLine(mSource, ": ", mElement, " \"", name, "\" is not ", length,
                                  " hexadecimal digits; the placeholder is used"));
@@ -105,10 +105,10 @@ public:
         out = v;
     }
 
-private:
+  private:
     void bad(std::string_view name, std::string_view value, std::string_view expected) const {
-        Log::warning(logLine(mSource, ": ", mElement, " \"", name, "\" = \"", value,
-                             "\" is not ", expected, "; the default is kept"));
+        Log::warning(logLine(mSource, ": ", mElement, " \"", name, "\" = \"", value, "\" is not ",
+                             expected, "; the default is kept"));
     }
     std::string_view mSource;
     const engine::XmlNode& mNode;
@@ -119,18 +119,24 @@ private:
 
 bool ServiceSettings::Fill::filled(int attempt) const {
     switch (kind) {
-    case Kind::Always: return true;
-    case Kind::Never: return false;
-    case Kind::Every: return every <= 1 || (attempt > 0 && attempt % every == 0);
+    case Kind::Always:
+        return true;
+    case Kind::Never:
+        return false;
+    case Kind::Every:
+        return every <= 1 || (attempt > 0 && attempt % every == 0);
     }
     return true;
 }
 
 std::string ServiceSettings::Fill::text() const {
     switch (kind) {
-    case Kind::Always: return "always";
-    case Kind::Never: return "never";
-    case Kind::Every: return "every " + std::to_string(every);
+    case Kind::Always:
+        return "always";
+    case Kind::Never:
+        return "never";
+    case Kind::Every:
+        return "every " + std::to_string(every);
     }
     return "always";
 }

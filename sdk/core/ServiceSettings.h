@@ -11,7 +11,7 @@
 namespace sdk {
 
 class ServiceSettings {
-public:
+  public:
     enum class Mode { Simulated, Null };
 
     // Whether a load attempt of an ad finds one: always, never, or every n-th attempt.

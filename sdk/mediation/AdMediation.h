@@ -11,7 +11,7 @@
 namespace sdk {
 
 class AdMediation {
-public:
+  public:
     using Initialized = std::function<void(const std::string& configuration)>;
 
     virtual ~AdMediation() = default;

@@ -24,7 +24,9 @@ void FakeAdMediation::loadRewardedAd(const std::string& adUnit) {
     mCalls.add("LoadRewardedAd", {adUnit});
 }
 
-void FakeAdMediation::showMediationDebugger() { mCalls.add("ShowMediationDebugger"); }
+void FakeAdMediation::showMediationDebugger() {
+    mCalls.add("ShowMediationDebugger");
+}
 
 void FakeAdMediation::reportInitialized(const std::string& configuration) {
     mInitialized = true;

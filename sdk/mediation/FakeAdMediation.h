@@ -8,7 +8,7 @@
 namespace sdk {
 
 class FakeAdMediation : public AdMediation {
-public:
+  public:
     bool rewardedReady = false;
 
     void setVerboseLogging(bool enabled) override;
@@ -23,7 +23,7 @@ public:
 
     CallLog& calls() { return mCalls; }
 
-private:
+  private:
     CallLog mCalls;
     bool mInitialized = false;
     engine::Event<const std::string&> mInitializedEvent;

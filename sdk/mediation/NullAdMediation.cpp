@@ -14,8 +14,10 @@ NullAdMediation::~NullAdMediation() {
 }
 
 engine::Connection NullAdMediation::subscribeInitialized(Initialized handler) {
-    engine::Connection c = mLate.subscribe(
-        [handler = std::move(handler)](const std::string& configuration) { handler(configuration); });
+    engine::Connection c =
+        mLate.subscribe([handler = std::move(handler)](const std::string& configuration) {
+            handler(configuration);
+        });
     if (!mLateTimer) {
         std::weak_ptr<bool> alive = mAlive;
         mLateTimer = ServiceClock::nextFrame([this, alive] {

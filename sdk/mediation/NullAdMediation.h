@@ -10,7 +10,7 @@
 namespace sdk {
 
 class NullAdMediation : public AdMediation {
-public:
+  public:
     NullAdMediation();
     ~NullAdMediation() override;
 
@@ -21,7 +21,7 @@ public:
     void loadRewardedAd(const std::string&) override {}
     void showMediationDebugger() override {}
 
-private:
+  private:
     engine::Event<const std::string&> mLate;
     ServiceClock::TimerId mLateTimer = 0;
     std::shared_ptr<bool> mAlive;

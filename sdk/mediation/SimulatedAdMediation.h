@@ -12,7 +12,7 @@
 namespace sdk {
 
 class SimulatedAdMediation : public AdMediation {
-public:
+  public:
     explicit SimulatedAdMediation(const ServiceSettings::Mediation& settings);
     ~SimulatedAdMediation() override;
 
@@ -23,7 +23,7 @@ public:
     void loadRewardedAd(const std::string& adUnit) override;
     void showMediationDebugger() override;
 
-private:
+  private:
     void verbose(const std::string& line) const;
     void initializeNow();
 

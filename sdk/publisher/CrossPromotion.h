@@ -7,7 +7,7 @@
 namespace sdk {
 
 class CrossPromotion {
-public:
+  public:
     virtual ~CrossPromotion() = default;
     virtual void showInterstitial() = 0;
     virtual void requestSquare() = 0;

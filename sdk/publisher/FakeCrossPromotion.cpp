@@ -5,12 +5,18 @@
 
 namespace sdk {
 
-void FakeCrossPromotion::showInterstitial() { mCalls.add("ShowInterstitial"); }
-void FakeCrossPromotion::requestSquare() { mCalls.add("RequestSquare"); }
+void FakeCrossPromotion::showInterstitial() {
+    mCalls.add("ShowInterstitial");
+}
+void FakeCrossPromotion::requestSquare() {
+    mCalls.add("RequestSquare");
+}
 void FakeCrossPromotion::showSquare(const engine::Rect& r) {
     using engine::logLine;
     mCalls.add("ShowSquare", {logLine(r.x), logLine(r.y), logLine(r.width), logLine(r.height)});
 }
-void FakeCrossPromotion::hideSquare() { mCalls.add("HideSquare"); }
+void FakeCrossPromotion::hideSquare() {
+    mCalls.add("HideSquare");
+}
 
 } // namespace sdk

@@ -7,7 +7,7 @@
 namespace sdk {
 
 class FakeCrossPromotion : public CrossPromotion {
-public:
+  public:
     void showInterstitial() override;
     void requestSquare() override;
     void showSquare(const engine::Rect& screenRect) override;
@@ -15,7 +15,7 @@ public:
 
     CallLog& calls() { return mCalls; }
 
-private:
+  private:
     CallLog mCalls;
 };
 

@@ -17,6 +17,8 @@ void FakeLevelAnalytics::progressionComplete(const std::string& levelId, float s
     mCalls.add("ProgressionComplete", std::move(args));
 }
 
-void FakeLevelAnalytics::skip(const std::string& levelId) { mCalls.add("Skip", {levelId}); }
+void FakeLevelAnalytics::skip(const std::string& levelId) {
+    mCalls.add("Skip", {levelId});
+}
 
 } // namespace sdk

@@ -7,7 +7,7 @@
 namespace sdk {
 
 class FakeLevelAnalytics : public LevelAnalytics {
-public:
+  public:
     void progressionStart(const std::string& levelId) override;
     void progressionComplete(const std::string& levelId, float score,
                              const Properties& data) override;
@@ -15,7 +15,7 @@ public:
 
     CallLog& calls() { return mCalls; }
 
-private:
+  private:
     CallLog mCalls;
 };
 

@@ -7,7 +7,7 @@
 namespace sdk {
 
 class FakePrivacyForm : public PrivacyForm {
-public:
+  public:
     bool hasPolicy = true;
 
     bool countryHasPolicy() override {
@@ -18,7 +18,7 @@ public:
 
     CallLog& calls() { return mCalls; }
 
-private:
+  private:
     CallLog mCalls;
 };
 

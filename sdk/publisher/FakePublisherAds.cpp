@@ -49,6 +49,8 @@ void FakePublisherAds::hideBanner() {
     mBanner = false;
 }
 
-void FakePublisherAds::showTestSuite() { mCalls.add("ShowTestSuite"); }
+void FakePublisherAds::showTestSuite() {
+    mCalls.add("ShowTestSuite");
+}
 
 } // namespace sdk

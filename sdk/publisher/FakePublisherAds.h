@@ -12,7 +12,7 @@
 namespace sdk {
 
 class FakePublisherAds : public PublisherAds {
-public:
+  public:
     enum class Answer { Once, Twice, Never };
 
     bool interstitialAvailable = true;
@@ -34,7 +34,7 @@ public:
     Delivery& delivery() { return mDelivery; }
     bool bannerShown() const { return mBanner; }
 
-private:
+  private:
     void answerShow(const std::string& what, Done onDone);
 
     CallLog mCalls;

@@ -9,7 +9,7 @@
 namespace sdk {
 
 class LevelAnalytics {
-public:
+  public:
     virtual ~LevelAnalytics() = default;
     virtual void progressionStart(const std::string& levelId) = 0;
     virtual void progressionComplete(const std::string& levelId, float score,

@@ -6,7 +6,7 @@
 namespace sdk {
 
 class NullCrossPromotion : public CrossPromotion {
-public:
+  public:
     void showInterstitial() override {}
     void requestSquare() override {}
     void showSquare(const engine::Rect&) override {}

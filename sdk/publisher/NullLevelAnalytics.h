@@ -6,7 +6,7 @@
 namespace sdk {
 
 class NullLevelAnalytics : public LevelAnalytics {
-public:
+  public:
     void progressionStart(const std::string&) override {}
     void progressionComplete(const std::string&, float, const Properties&) override {}
     void skip(const std::string&) override {}

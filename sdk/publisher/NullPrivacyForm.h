@@ -6,7 +6,7 @@
 namespace sdk {
 
 class NullPrivacyForm : public PrivacyForm {
-public:
+  public:
     bool countryHasPolicy() override { return false; }
     void showPrivacyForm() override {}
 };

@@ -7,7 +7,7 @@
 namespace sdk {
 
 class NullPublisherAds : public PublisherAds {
-public:
+  public:
     bool isInterstitialAvailable() override { return false; }
     void showInterstitial(const std::string&, Done onDone) override {
         if (onDone)

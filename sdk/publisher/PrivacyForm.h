@@ -4,7 +4,7 @@
 namespace sdk {
 
 class PrivacyForm {
-public:
+  public:
     virtual ~PrivacyForm() = default;
     virtual bool countryHasPolicy() = 0;
     virtual void showPrivacyForm() = 0;

@@ -9,7 +9,7 @@
 namespace sdk {
 
 class PublisherAds {
-public:
+  public:
     using Done = std::function<void(bool)>;
 
     virtual ~PublisherAds() = default;

@@ -47,22 +47,26 @@ void SimulatedCrossPromotion::requestSquare() {
         return;
     mRequests += 1;
     if (!mSettings.squareFill.filled(mRequests)) {
-        Log::info(logLine("cross-promo: no square to fetch (fill ", mSettings.squareFill.text(), ")"));
+        Log::info(
+            logLine("cross-promo: no square to fetch (fill ", mSettings.squareFill.text(), ")"));
         return;
     }
     mFetching = true;
     std::weak_ptr<bool> alive = mAlive;
-    mFetchTimer = ServiceClock::after(static_cast<float>(mSettings.fetchMs) / 1000.0f, [this, alive] {
-        if (alive.expired())
-            return;
-        mFetchTimer = 0;
-        mFetching = false;
-        mFetched = true;
-        Log::info("cross-promo: square fetched");
-    });
+    mFetchTimer =
+        ServiceClock::after(static_cast<float>(mSettings.fetchMs) / 1000.0f, [this, alive] {
+            if (alive.expired())
+                return;
+            mFetchTimer = 0;
+            mFetching = false;
+            mFetched = true;
+            Log::info("cross-promo: square fetched");
+        });
 }
 
-bool SimulatedCrossPromotion::squareShown() const { return mSquare.get() != nullptr; }
+bool SimulatedCrossPromotion::squareShown() const {
+    return mSquare.get() != nullptr;
+}
 
 void SimulatedCrossPromotion::showSquare(const engine::Rect& screenRect) {
     if (!mFetched) {
@@ -80,8 +84,8 @@ void SimulatedCrossPromotion::showSquare(const engine::Rect& screenRect) {
     engine::GameObject* square = OverlayCanvas::rect(OverlayCanvas::root(), SQUARE_NAME, {0, 0},
                                                      r.center(), {r.width, r.height});
     square->addComponent<engine::Image>().setColor(engine::Color(0.95f, 0.78f, 0.3f, 1.0f));
-    engine::Text* text = OverlayCanvas::label(square, "text", "More games", 22.0f, {0.5f, 0.5f},
-                                              {0, 0}, {0, 0});
+    engine::Text* text =
+        OverlayCanvas::label(square, "text", "More games", 22.0f, {0.5f, 0.5f}, {0, 0}, {0, 0});
     text->setColor(engine::Color(0.2f, 0.12f, 0.05f, 1.0f));
     mSquare = engine::Ref<engine::GameObject>(square);
     Log::info("cross-promo: square shown");

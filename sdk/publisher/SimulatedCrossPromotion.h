@@ -16,7 +16,7 @@ class GameObject;
 namespace sdk {
 
 class SimulatedCrossPromotion : public CrossPromotion {
-public:
+  public:
     explicit SimulatedCrossPromotion(const ServiceSettings::CrossPromo& settings);
     ~SimulatedCrossPromotion() override;
 
@@ -31,7 +31,7 @@ public:
     static constexpr const char* INTERSTITIAL_NAME = "cross_promo";
     static constexpr const char* SQUARE_NAME = "cross_promo_square";
 
-private:
+  private:
     ServiceSettings::CrossPromo mSettings;
     bool mFetched = false;
     bool mFetching = false;

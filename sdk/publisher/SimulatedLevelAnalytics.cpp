@@ -7,7 +7,8 @@
 namespace sdk {
 
 void SimulatedLevelAnalytics::progressionStart(const std::string& levelId) {
-    AnalyticsJournal::append(SERVICE, JsonLine().text("event", "progression_start").text("level", levelId));
+    AnalyticsJournal::append(SERVICE,
+                             JsonLine().text("event", "progression_start").text("level", levelId));
 }
 
 void SimulatedLevelAnalytics::progressionComplete(const std::string& levelId, float score,

@@ -6,7 +6,7 @@
 namespace sdk {
 
 class SimulatedLevelAnalytics : public LevelAnalytics {
-public:
+  public:
     void progressionStart(const std::string& levelId) override;
     void progressionComplete(const std::string& levelId, float score,
                              const Properties& data) override;

@@ -8,15 +8,16 @@
 namespace sdk {
 
 class SimulatedPrivacyForm : public PrivacyForm {
-public:
-    explicit SimulatedPrivacyForm(ServiceSettings::Privacy settings) : mSettings(std::move(settings)) {}
+  public:
+    explicit SimulatedPrivacyForm(ServiceSettings::Privacy settings)
+        : mSettings(std::move(settings)) {}
 
     bool countryHasPolicy() override { return mSettings.countryHasPolicy; }
     void showPrivacyForm() override;
 
     static constexpr const char* OBJECT_NAME = "privacy_form";
 
-private:
+  private:
     ServiceSettings::Privacy mSettings;
 };
 

@@ -15,7 +15,9 @@ using engine::logLine;
 namespace sdk {
 
 namespace {
-float seconds(int ms) { return static_cast<float>(ms) / 1000.0f; }
+float seconds(int ms) {
+    return static_cast<float>(ms) / 1000.0f;
+}
 } // namespace
 
 SimulatedPublisherAds::SimulatedPublisherAds(const ServiceSettings::PublisherAds& settings)
@@ -61,18 +63,19 @@ void SimulatedPublisherAds::show(bool rewarded, const std::string& place, Done o
     mShowing = true;
     std::weak_ptr<bool> alive = mAlive;
     const float length = seconds(rewarded ? mSettings.rewardedMs : mSettings.interstitialMs);
-    AdOverlayScript::open(rewarded ? AdOverlayScript::Kind::Rewarded
-                                   : AdOverlayScript::Kind::Interstitial,
-                          place, length, mSettings.autoClose,
-                          [this, alive, onDone = std::move(onDone)](bool success) {
-                              if (auto a = alive.lock(); a && *a)
-                                  mShowing = false;
-                              if (onDone)
-                                  onDone(success);
-                          });
+    AdOverlayScript::open(
+        rewarded ? AdOverlayScript::Kind::Rewarded : AdOverlayScript::Kind::Interstitial, place,
+        length, mSettings.autoClose, [this, alive, onDone = std::move(onDone)](bool success) {
+            if (auto a = alive.lock(); a && *a)
+                mShowing = false;
+            if (onDone)
+                onDone(success);
+        });
 }
 
-bool SimulatedPublisherAds::bannerShown() const { return mBanner.get() != nullptr; }
+bool SimulatedPublisherAds::bannerShown() const {
+    return mBanner.get() != nullptr;
+}
 
 void SimulatedPublisherAds::showBanner() {
     if (bannerShown())
@@ -81,9 +84,9 @@ void SimulatedPublisherAds::showBanner() {
         Log::info("publisher ads: no banner loaded");
         return;
     }
-    engine::GameObject* banner = OverlayCanvas::rect(OverlayCanvas::root(), BANNER_NAME,
-                                                     {0.5f, 0.0f}, {0, BANNER_HEIGHT * 0.5f},
-                                                     {0, BANNER_HEIGHT});
+    engine::GameObject* banner =
+        OverlayCanvas::rect(OverlayCanvas::root(), BANNER_NAME, {0.5f, 0.0f},
+                            {0, BANNER_HEIGHT * 0.5f}, {0, BANNER_HEIGHT});
     banner->addComponent<engine::Image>().setColor(engine::Color(0.16f, 0.18f, 0.24f, 1.0f));
     OverlayCanvas::label(banner, "text", "Advertisement", 24.0f, {0.5f, 0.5f}, {0, 0}, {0, 0});
     mBanner = engine::Ref<engine::GameObject>(banner);
@@ -105,11 +108,11 @@ void SimulatedPublisherAds::showTestSuite() {
     DialogOverlayScript::Desc desc;
     desc.name = "ads_test_suite";
     desc.title = "Ads test suite";
-    desc.body = logLine("Interstitial: ", yes(isInterstitialAvailable()), " (fill ",
-                        mSettings.interstitialFill.text(), ")\nRewarded video: ",
-                        yes(isRewardedVideoAvailable()), " (fill ", mSettings.rewardedFill.text(),
-                        ")\nBanner: ", bannerShown() ? "shown" : "hidden", "\nReload: ",
-                        mSettings.reloadMs, " ms");
+    desc.body = logLine(
+        "Interstitial: ", yes(isInterstitialAvailable()), " (fill ",
+        mSettings.interstitialFill.text(), ")\nRewarded video: ", yes(isRewardedVideoAvailable()),
+        " (fill ", mSettings.rewardedFill.text(), ")\nBanner: ", bannerShown() ? "shown" : "hidden",
+        "\nReload: ", mSettings.reloadMs, " ms");
     desc.buttons = {"Close"};
     desc.fullScreen = true;
     DialogOverlayScript::open(desc, nullptr);

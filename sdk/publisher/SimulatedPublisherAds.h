@@ -15,7 +15,7 @@ class GameObject;
 namespace sdk {
 
 class SimulatedPublisherAds : public PublisherAds {
-public:
+  public:
     explicit SimulatedPublisherAds(const ServiceSettings::PublisherAds& settings);
     ~SimulatedPublisherAds() override;
 
@@ -34,7 +34,7 @@ public:
     static constexpr const char* BANNER_NAME = "banner";
     static constexpr float BANNER_HEIGHT = 80.0f;
 
-private:
+  private:
     void show(bool rewarded, const std::string& place, Done onDone);
 
     ServiceSettings::PublisherAds mSettings;

@@ -10,7 +10,7 @@
 namespace sdk {
 
 class FakeRemoteConfig : public RemoteConfig {
-public:
+  public:
     bool ready = true;
     std::map<std::string, std::string> values;
     std::string testId = "test-id";
@@ -26,7 +26,7 @@ public:
     const std::string& customDimension1() const { return mDimension1; }
     CallLog& calls() { return mCalls; }
 
-private:
+  private:
     mutable CallLog mCalls;
     std::string mDimension1;
 };

@@ -6,7 +6,7 @@
 namespace sdk {
 
 class NullRemoteConfig : public RemoteConfig {
-public:
+  public:
     bool isReady() const override { return true; }
     std::string getString(const std::string&, const std::string& def) const override { return def; }
     std::string configText() const override { return "{}"; }

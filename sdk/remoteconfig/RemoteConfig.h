@@ -8,7 +8,7 @@
 namespace sdk {
 
 class RemoteConfig {
-public:
+  public:
     virtual ~RemoteConfig() = default;
     virtual bool isReady() const = 0;
     // `def` when the key is absent or the configuration is not ready.

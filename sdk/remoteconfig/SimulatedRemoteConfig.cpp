@@ -45,8 +45,9 @@ bool SimulatedRemoteConfig::parse(std::string_view text, std::string_view source
     if (doc.parse(text))
         root = doc.child("remote_config");
     if (!root) {
-        Log::warning(logLine("remote config: ", source,
-                             " is damaged or has no <remote_config>; every key answers its default"));
+        Log::warning(
+            logLine("remote config: ", source,
+                    " is damaged or has no <remote_config>; every key answers its default"));
         return false;
     }
     mAbTestId = root.attribute("abtest_id", "");
@@ -54,7 +55,8 @@ bool SimulatedRemoteConfig::parse(std::string_view text, std::string_view source
     for (const engine::XmlNode& v : root.children("value")) {
         auto key = v.attribute("key");
         if (!key || key->empty()) {
-            Log::warning(logLine("remote config: ", source, ": a <value> without a key is skipped"));
+            Log::warning(
+                logLine("remote config: ", source, ": a <value> without a key is skipped"));
             continue;
         }
         std::string value = v.attribute("value").value_or(v.text());

@@ -14,7 +14,7 @@
 namespace sdk {
 
 class SimulatedRemoteConfig : public RemoteConfig {
-public:
+  public:
     explicit SimulatedRemoteConfig(const ServiceSettings::RemoteConfig& settings);
     ~SimulatedRemoteConfig() override;
 
@@ -31,7 +31,7 @@ public:
 
     static constexpr const char* FILE_NAME = "remote_config.xml";
 
-private:
+  private:
     Properties mValues;
     std::string mAbTestId;
     std::string mVariantId;

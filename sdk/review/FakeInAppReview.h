@@ -9,7 +9,7 @@
 namespace sdk {
 
 class FakeInAppReview : public InAppReview {
-public:
+  public:
     ErrorCode requestResult = ErrorCode::NoError;
     ErrorCode launchResult = ErrorCode::NoError;
 
@@ -19,7 +19,7 @@ public:
     CallLog& calls() { return mCalls; }
     Delivery& delivery() { return mDelivery; }
 
-private:
+  private:
     CallLog mCalls;
     Delivery mDelivery;
 };

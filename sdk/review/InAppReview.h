@@ -10,8 +10,14 @@
 namespace sdk {
 
 class InAppReview {
-public:
-    enum class ErrorCode { NoError, NoReviewInfo, ServiceUnavailable, ErrorRequestingFlow, ErrorLaunchingFlow };
+  public:
+    enum class ErrorCode {
+        NoError,
+        NoReviewInfo,
+        ServiceUnavailable,
+        ErrorRequestingFlow,
+        ErrorLaunchingFlow
+    };
 
     struct ReviewInfo {
         std::string token;
@@ -26,11 +32,16 @@ public:
 
     static const char* errorName(ErrorCode code) {
         switch (code) {
-        case ErrorCode::NoError: return "NoError";
-        case ErrorCode::NoReviewInfo: return "NoReviewInfo";
-        case ErrorCode::ServiceUnavailable: return "ServiceUnavailable";
-        case ErrorCode::ErrorRequestingFlow: return "ErrorRequestingFlow";
-        case ErrorCode::ErrorLaunchingFlow: return "ErrorLaunchingFlow";
+        case ErrorCode::NoError:
+            return "NoError";
+        case ErrorCode::NoReviewInfo:
+            return "NoReviewInfo";
+        case ErrorCode::ServiceUnavailable:
+            return "ServiceUnavailable";
+        case ErrorCode::ErrorRequestingFlow:
+            return "ErrorRequestingFlow";
+        case ErrorCode::ErrorLaunchingFlow:
+            return "ErrorLaunchingFlow";
         }
         return "ServiceUnavailable";
     }

@@ -6,7 +6,7 @@
 namespace sdk {
 
 class NullInAppReview : public InAppReview {
-public:
+  public:
     void requestReviewFlow(RequestDone onDone) override {
         if (onDone)
             onDone(ErrorCode::NoError, ReviewInfo{"null"});

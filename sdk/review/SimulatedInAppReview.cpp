@@ -17,7 +17,9 @@ constexpr const char* TOKEN_PREFIX = "review-";
 SimulatedInAppReview::SimulatedInAppReview(const ServiceSettings::Review& settings)
     : mSettings(settings), mAlive(std::make_shared<bool>(true)) {}
 
-SimulatedInAppReview::~SimulatedInAppReview() { *mAlive = false; }
+SimulatedInAppReview::~SimulatedInAppReview() {
+    *mAlive = false;
+}
 
 void SimulatedInAppReview::requestReviewFlow(RequestDone onDone) {
     const std::string token = TOKEN_PREFIX + std::to_string(++mIssued);
@@ -54,7 +56,8 @@ void SimulatedInAppReview::launchReviewFlow(const ReviewInfo& info, LaunchDone o
         const int stars = index >= 0 && index < 5 ? index + 1 : 0;
         if (!alive.expired())
             mLastRating = stars;
-        Log::info(stars > 0 ? logLine("review: rated ", stars, " stars") : std::string("review: later"));
+        Log::info(stars > 0 ? logLine("review: rated ", stars, " stars")
+                            : std::string("review: later"));
         if (onDone)
             onDone(ErrorCode::NoError);
     });

@@ -11,7 +11,7 @@
 namespace sdk {
 
 class SimulatedInAppReview : public InAppReview {
-public:
+  public:
     explicit SimulatedInAppReview(const ServiceSettings::Review& settings);
     ~SimulatedInAppReview() override;
 
@@ -23,7 +23,7 @@ public:
 
     static constexpr const char* OBJECT_NAME = "review_prompt";
 
-private:
+  private:
     ServiceSettings::Review mSettings;
     int mIssued = 0;
     std::optional<int> mLastRating;

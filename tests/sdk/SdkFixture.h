@@ -19,7 +19,7 @@
 #include <string>
 
 class SdkTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Engine::shutdown();
         engine::Engine::initialize();
@@ -27,7 +27,8 @@ protected:
         sdk::ServiceClock::attach();
         engine::Storage::setFileSystem(&mDisk);
         engine::Storage::setDataDir("/data");
-        mClock = std::make_unique<engine::ScopedClock>(engine::LocalDateTime{2024, 1, 15, 12, 0, 0});
+        mClock =
+            std::make_unique<engine::ScopedClock>(engine::LocalDateTime{2024, 1, 15, 12, 0, 0});
     }
     void TearDown() override {
         engine::Engine::shutdown();
@@ -40,7 +41,9 @@ protected:
         for (int i = 0; i < n; ++i)
             engine::Engine::step(dt);
     }
-    void putFile(const std::string& name, const std::string& text) { mDisk.put("/data/" + name, text); }
+    void putFile(const std::string& name, const std::string& text) {
+        mDisk.put("/data/" + name, text);
+    }
     std::string file(const std::string& name) const {
         return mDisk.content("/data/" + name).value_or(std::string());
     }

@@ -22,7 +22,8 @@ TEST(ServiceSettingsFill, ParsesAndCounts) {
         auto fill = ServiceSettings::Fill::parse(c.text);
         ASSERT_EQ(fill.has_value(), c.valid) << c.text;
         for (size_t i = 0; fill && i < c.attempts.size(); ++i)
-            EXPECT_EQ(fill->filled(static_cast<int>(i) + 1), c.attempts[i]) << c.text << " #" << i + 1;
+            EXPECT_EQ(fill->filled(static_cast<int>(i) + 1), c.attempts[i])
+                << c.text << " #" << i + 1;
     }
 }
 
@@ -73,7 +74,8 @@ TEST_F(SdkTest, BadSettingsKeepTheirDefaultsAndNoSecretIsLogged) {
     EXPECT_FALSE(s.publisherAds.autoClose);
     EXPECT_EQ(s.publisherAds.rewardedFill.text(), "always");
     EXPECT_EQ(s.mediation.rewardedAdUnit, defaults.mediation.rewardedAdUnit);
-    EXPECT_EQ(s.mediation.initializedAfterMs, defaults.mediation.initializedAfterMs); // too big to read
+    EXPECT_EQ(s.mediation.initializedAfterMs,
+              defaults.mediation.initializedAfterMs); // too big to read
     EXPECT_EQ(s.eventAnalytics.apiKey, defaults.eventAnalytics.apiKey);
     for (const char* name : {"mode", "reload_ms", "interstitial_ms", "auto_close", "rewarded_fill",
                              "rewarded_ad_unit", "initialized_after_ms", "api_key"})

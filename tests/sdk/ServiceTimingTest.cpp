@@ -32,8 +32,9 @@ TEST_F(SdkTest, DeliveryAtOnceNextFrameOrOnRelease) {
         Delivery::Mode mode;
         int afterCall, afterFrame, afterRelease;
     };
-    for (Case c : {Case{Delivery::Mode::Immediate, 1, 1, 1}, Case{Delivery::Mode::NextFrame, 0, 1, 1},
-                   Case{Delivery::Mode::Manual, 0, 0, 1}}) {
+    for (Case c :
+         {Case{Delivery::Mode::Immediate, 1, 1, 1}, Case{Delivery::Mode::NextFrame, 0, 1, 1},
+          Case{Delivery::Mode::Manual, 0, 0, 1}}) {
         Delivery d;
         d.setMode(c.mode);
         int answers = 0;

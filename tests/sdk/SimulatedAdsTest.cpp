@@ -14,7 +14,7 @@ using sdk::SimulatedPublisherAds;
 namespace {
 
 class SimulatedAdsTest : public SdkTest {
-protected:
+  protected:
     void SetUp() override {
         SdkTest::SetUp();
         mLost = engine::Engine::onFocusLost.subscribe([this] { ++mFocusLost; });
@@ -23,7 +23,9 @@ protected:
         settings.rewardedMs = 2000;
         settings.reloadMs = 3000;
     }
-    std::unique_ptr<SimulatedPublisherAds> make() { return std::make_unique<SimulatedPublisherAds>(settings); }
+    std::unique_ptr<SimulatedPublisherAds> make() {
+        return std::make_unique<SimulatedPublisherAds>(settings);
+    }
     static AdOverlayScript* current() {
         engine::GameObject* o = overlay(AdOverlayScript::OBJECT_NAME);
         return o ? o->getComponent<AdOverlayScript>() : nullptr;
@@ -45,7 +47,7 @@ TEST_F(SimulatedAdsTest, InterstitialCountsDownThenClosesWithSuccess) {
     ASSERT_NE(ad, nullptr);
     EXPECT_EQ(mFocusLost, 1);
     EXPECT_FALSE(ads->isInterstitialAvailable()); // used up, and an ad is up
-    frames(5); // half the countdown: no way out yet
+    frames(5);                                    // half the countdown: no way out yet
     EXPECT_EQ(ad->state(), AdOverlayScript::State::Playing);
     EXPECT_FALSE(ad->closeButton()->gameObject().activeSelf());
     frames(6);

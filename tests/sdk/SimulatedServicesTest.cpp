@@ -2,8 +2,8 @@
 // cross-promotion square, mediation timing, privacy form and the review flow.
 #include "SdkFixture.h"
 
-#include "engine/ui/Button.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/Button.h"
 #include "sdk/analytics/SimulatedEventAnalytics.h"
 #include "sdk/core/AnalyticsJournal.h"
 #include "sdk/core/DialogOverlayScript.h"
@@ -39,8 +39,10 @@ TEST_F(SdkTest, AnalyticsRecordsAreJsonLinesAppendedAndEchoed) {
     EXPECT_EQ(written[0], "{\"old\":1}");
     EXPECT_EQ(written[1], "{\"time\":1705320000,\"service\":\"events\",\"event\":\"ad_complete\","
                           "\"properties\":{\"place\":\"RV \\\"Skip\\\"\\n\",\"os\":\"Linux\"}}");
-    EXPECT_EQ(written[2], "{\"time\":1705320000,\"service\":\"publisher\",\"event\":"
-                          "\"progression_complete\",\"level\":\"7\",\"score\":12,\"data\":{\"museum\":\"main\"}}");
+    EXPECT_EQ(
+        written[2],
+        "{\"time\":1705320000,\"service\":\"publisher\",\"event\":"
+        "\"progression_complete\",\"level\":\"7\",\"score\":12,\"data\":{\"museum\":\"main\"}}");
     EXPECT_TRUE(log.contains(std::string("analytics.jsonl: ") + written[2]));
     EXPECT_TRUE(log.contains("API key set"));
     EXPECT_FALSE(log.contains("0123456789abcdef0123456789abcdef"));
@@ -130,7 +132,8 @@ TEST_F(SdkTest, CrossPromoSquareNeedsARequestAndIsUsedUpByAShow) {
     EXPECT_FALSE(promo.squareShown()); // a new request is needed
 
     promo.showInterstitial();
-    DialogOverlayScript* dialog = DialogOverlayScript::find(SimulatedCrossPromotion::INTERSTITIAL_NAME);
+    DialogOverlayScript* dialog =
+        DialogOverlayScript::find(SimulatedCrossPromotion::INTERSTITIAL_NAME);
     ASSERT_NE(dialog, nullptr);
     dialog->button(0)->press();
     EXPECT_TRUE(dialog->closed());
@@ -143,13 +146,15 @@ TEST_F(SdkTest, MediationInitializesAfterItsDelayAndLoadsTheRewardedUnit) {
     settings.rewardedReadyAfterMs = 500;
     SimulatedAdMediation mediation(settings);
     std::vector<std::string> heard;
-    auto early = mediation.subscribeInitialized([&](const std::string&) { heard.push_back("early"); });
+    auto early =
+        mediation.subscribeInitialized([&](const std::string&) { heard.push_back("early"); });
     mediation.loadRewardedAd(settings.rewardedAdUnit); // before initialization: ignored
     frames(2);
     EXPECT_TRUE(heard.empty());
     frames(2);
     EXPECT_EQ(heard, (std::vector<std::string>{"early"}));
-    auto late = mediation.subscribeInitialized([&](const std::string&) { heard.push_back("late"); });
+    auto late =
+        mediation.subscribeInitialized([&](const std::string&) { heard.push_back("late"); });
     frames(1);
     EXPECT_EQ(heard, (std::vector<std::string>{"early", "late"}));
     frames(5);
@@ -184,10 +189,11 @@ TEST_F(SdkTest, ReviewFlowCompletesWithoutErrorWhateverThePlayerPresses) {
     std::vector<std::string> steps;
     for (int pressed : {3, 5}) { // the fourth star, then "Later"
         std::optional<InAppReview::ReviewInfo> info;
-        review.requestReviewFlow([&](InAppReview::ErrorCode code, std::optional<InAppReview::ReviewInfo> i) {
-            steps.push_back(std::string("request ") + InAppReview::errorName(code));
-            info = i;
-        });
+        review.requestReviewFlow(
+            [&](InAppReview::ErrorCode code, std::optional<InAppReview::ReviewInfo> i) {
+                steps.push_back(std::string("request ") + InAppReview::errorName(code));
+                info = i;
+            });
         frames(2);
         ASSERT_TRUE(info.has_value());
         review.launchReviewFlow(*info, [&](InAppReview::ErrorCode code) {
@@ -198,12 +204,13 @@ TEST_F(SdkTest, ReviewFlowCompletesWithoutErrorWhateverThePlayerPresses) {
         prompt->button(pressed)->press();
         frames(1);
     }
-    EXPECT_EQ(steps, (std::vector<std::string>{"request NoError", "launch NoError", "request NoError",
-                                               "launch NoError"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"request NoError", "launch NoError",
+                                               "request NoError", "launch NoError"}));
     EXPECT_EQ(review.lastRating(), 0);
 
-    review.launchReviewFlow(InAppReview::ReviewInfo{"forged"},
-                            [&](InAppReview::ErrorCode code) { steps.push_back(InAppReview::errorName(code)); });
+    review.launchReviewFlow(InAppReview::ReviewInfo{"forged"}, [&](InAppReview::ErrorCode code) {
+        steps.push_back(InAppReview::errorName(code));
+    });
     frames(1);
     EXPECT_EQ(steps.back(), "NoReviewInfo");
 }

@@ -35,7 +35,8 @@ TEST(AdPacing, EndOfLevelInterstitialAndTimerReset) {
          },
          true, false},
         {"advertising disabled", [](AdPacing::Context& c) { c.noAds = true; }, false, true},
-        {"fifth picture of the world", [](AdPacing::Context& c) { c.indexInWorld = 4; }, false, true},
+        {"fifth picture of the world", [](AdPacing::Context& c) { c.indexInWorld = 4; }, false,
+         true},
         {"no facade", [](AdPacing::Context& c) { c.facadeExists = false; }, false, true},
     };
     for (const Case& k : cases) {
@@ -94,9 +95,10 @@ TEST(AdPacing, SquareIsFetchedThenShownTwoLevelsLater) {
         int indexInWorld;
         A expected;
     };
-    for (Case c : {Case{0, false, 3, A::Fetch}, Case{1, false, 3, A::None}, Case{2, false, 3, A::Show},
-                   Case{3, false, 3, A::Fetch}, Case{5, false, 3, A::Show}, Case{2, true, 3, A::None},
-                   Case{2, false, 6, A::None}, Case{3, true, 6, A::Fetch}})
+    for (Case c :
+         {Case{0, false, 3, A::Fetch}, Case{1, false, 3, A::None}, Case{2, false, 3, A::Show},
+          Case{3, false, 3, A::Fetch}, Case{5, false, 3, A::Show}, Case{2, true, 3, A::None},
+          Case{2, false, 6, A::None}, Case{3, true, 6, A::Fetch}})
         EXPECT_EQ(AdPacing::squareAction(c.counter, c.noAds, c.indexInWorld), c.expected)
             << c.counter << " " << c.noAds << " " << c.indexInWorld;
 }

@@ -24,9 +24,12 @@ struct BannerStarter : engine::Component {
 
 const char* answerName(FakePublisherAds::Answer a) {
     switch (a) {
-    case FakePublisherAds::Answer::Once: return "once";
-    case FakePublisherAds::Answer::Twice: return "twice";
-    case FakePublisherAds::Answer::Never: return "never";
+    case FakePublisherAds::Answer::Once:
+        return "once";
+    case FakePublisherAds::Answer::Twice:
+        return "twice";
+    case FakePublisherAds::Answer::Never:
+        return "never";
     }
     return "?";
 }
@@ -42,14 +45,16 @@ TEST_F(ServicesTest, EveryShowGetsExactlyOneAnswerWhateverTheServiceDoes) {
     std::vector<Case> cases;
     for (auto answer : {FakePublisherAds::Answer::Once, FakePublisherAds::Answer::Twice,
                         FakePublisherAds::Answer::Never})
-        for (auto mode : {Delivery::Mode::Immediate, Delivery::Mode::NextFrame, Delivery::Mode::Manual})
+        for (auto mode :
+             {Delivery::Mode::Immediate, Delivery::Mode::NextFrame, Delivery::Mode::Manual})
             cases.push_back({answer, mode, answer != FakePublisherAds::Answer::Never});
     ServiceClock::detach(); // this test turns the clock by hand
     for (const Case& c : cases) {
         ads->answer = c.answer;
         ads->delivery().setMode(c.mode);
         std::vector<bool> answers;
-        PlinkoraSDK::Advertisement().ShowRewardedVideo("RV_Skip", [&](bool ok) { answers.push_back(ok); });
+        PlinkoraSDK::Advertisement().ShowRewardedVideo("RV_Skip",
+                                                       [&](bool ok) { answers.push_back(ok); });
         ServiceClock::advance(0.016f);
         ads->delivery().releaseAll();
         ServiceClock::advance(AdvertisementManager::WATCHDOG_SECONDS - 1.0f);
@@ -72,9 +77,10 @@ TEST_F(ServicesTest, AnswerForARequesterThatIsGoneIsDroppedButStillReported) {
     auto* window = engine::GameObject::create("window");
     Requester& requester = window->addComponent<Requester>();
     int rewards = 0;
-    Advertisement::Impl()->Ad().showRewarded("RV_ChestBox", [&](bool ok) { rewards += ok ? 1 : 0; },
-                                             Advertisement::Owner(&requester));
-    Advertisement::Impl()->Ad().showRewarded("RV_ChestBox", [&](bool ok) { rewards += ok ? 10 : 0; });
+    Advertisement::Impl()->Ad().showRewarded(
+        "RV_ChestBox", [&](bool ok) { rewards += ok ? 1 : 0; }, Advertisement::Owner(&requester));
+    Advertisement::Impl()->Ad().showRewarded("RV_ChestBox",
+                                             [&](bool ok) { rewards += ok ? 10 : 0; });
     engine::GameObject::destroy(window);
     frames(1);
     engine::LogCapture log;
@@ -93,17 +99,19 @@ TEST_F(ServicesTest, InterstitialIsShownOnlyWhenAvailableAndAllowed) {
         bool shown;
         const char* line; // what analytics logs, "" for nothing
     };
-    for (const Case& c : {Case{"completed", true, false, true, true, "Analytics ad_complete: "},
-                          Case{"failed", true, false, false, true, "Analytics ad_failed: cancelled"},
-                          Case{"none available", false, false, true, false, ""},
-                          Case{"advertising disabled", true, true, true, false, ""}}) {
+    for (const Case& c :
+         {Case{"completed", true, false, true, true, "Analytics ad_complete: "},
+          Case{"failed", true, false, false, true, "Analytics ad_failed: cancelled"},
+          Case{"none available", false, false, true, false, ""},
+          Case{"advertising disabled", true, true, true, false, ""}}) {
         ads->calls().clear();
         ads->interstitialAvailable = c.available;
         ads->defaultResult = c.result;
         Game::NoAds = c.noAds;
         engine::LogCapture log;
         std::vector<bool> answers;
-        Advertisement::Impl()->Ad().showInterstitial("INTER_EndLevel", [&](bool ok) { answers.push_back(ok); });
+        Advertisement::Impl()->Ad().showInterstitial("INTER_EndLevel",
+                                                     [&](bool ok) { answers.push_back(ok); });
         EXPECT_EQ(answers, std::vector<bool>{c.shown && c.result}) << c.name;
         EXPECT_EQ(ads->calls().count("ShowInterstitial"), c.shown ? 1 : 0) << c.name;
         if (*c.line) {
@@ -124,10 +132,12 @@ TEST_F(ServicesTest, RewardedVideoIsAskedForWithoutCheckingAndReportedAsRewarded
     Game::NoAds = true; // the player asks for videos; no-ads does not stop them
     std::vector<bool> answers;
     for (int i = 0; i < 2; ++i)
-        Advertisement::Impl()->Ad().showRewarded("RV_UnlockGallery", [&](bool ok) { answers.push_back(ok); });
+        Advertisement::Impl()->Ad().showRewarded("RV_UnlockGallery",
+                                                 [&](bool ok) { answers.push_back(ok); });
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
-    EXPECT_EQ(ads->calls().texts(), (std::vector<std::string>{"ShowRewardedVideo(RV_UnlockGallery)",
-                                                              "ShowRewardedVideo(RV_UnlockGallery)"}));
+    EXPECT_EQ(ads->calls().texts(),
+              (std::vector<std::string>{"ShowRewardedVideo(RV_UnlockGallery)",
+                                        "ShowRewardedVideo(RV_UnlockGallery)"}));
     ASSERT_EQ(events->events().size(), 1u);
     EXPECT_EQ(*sdk::findProperty(events->events()[0].properties, "place"), "RV_UnlockGallery");
     EXPECT_EQ(*sdk::findProperty(events->events()[0].properties, "level"), Analytics::adLevelId());
@@ -154,7 +164,8 @@ TEST_F(ServicesTest, InitStatesAndRewardedPreloading) {
         EXPECT_EQ(mediation->calls().count("LoadRewardedAd"), c.loads ? 1 : 0)
             << c.publisherReady << c.mediationReady;
     }
-    EXPECT_EQ(mediation->calls().last("LoadRewardedAd")->args, std::vector<std::string>{ad.rewardedAdUnit()});
+    EXPECT_EQ(mediation->calls().last("LoadRewardedAd")->args,
+              std::vector<std::string>{ad.rewardedAdUnit()});
 }
 
 TEST_F(ServicesTest, FacadeIsMadeOnceAndTheBannerWaitsForTheMediation) {
@@ -190,5 +201,6 @@ TEST_F(ServicesTest, CrossPromotionSquareGoesThroughTheGame) {
     Game::showSquare(10, 20, 300, 250);
     Game::removeSquare();
     EXPECT_EQ(promo->calls().texts(),
-              (std::vector<std::string>{"RequestSquare()", "ShowSquare(10, 20, 300, 250)", "HideSquare()"}));
+              (std::vector<std::string>{"RequestSquare()", "ShowSquare(10, 20, 300, 250)",
+                                        "HideSquare()"}));
 }

@@ -11,7 +11,7 @@
 namespace {
 
 class AnalyticsTest : public ServicesTest {
-protected:
+  protected:
     void SetUp() override {
         ServicesTest::SetUp();
         putFile("device_id", "a0000000000000000000000000000001");
@@ -34,15 +34,19 @@ TEST_F(AnalyticsTest, EveryCallWritesItsLineEvenBeforeInitialization) {
     };
     const std::vector<Case> cases = {
         {[] { Analytics::sessionStarted(); }, "Analytics session_started"},
-        {[] { Analytics::adComplete("RV_Skip", "main", "impress", "4", true); }, "Analytics ad_complete: 4"},
+        {[] { Analytics::adComplete("RV_Skip", "main", "impress", "4", true); },
+         "Analytics ad_complete: 4"},
         {[] { Analytics::adFailed("INTER_EndLevel", "main", "impress", "4", false, "cancelled"); },
          "Analytics ad_failed: cancelled"},
         {[] { Analytics::levelOpened("main", "impress", "5", true); }, "Analytics level_opened: 5"},
         {[] { Analytics::levelStarted("main", "impress", "5"); }, "Analytics level_started: 5"},
-        {[] { Analytics::levelComplete("main", "impress", "5", 17, false); }, "Analytics level_complete: 5"},
-        {[] { Analytics::levelFinished("main", "impress", "5", 17); }, "Analytics level_finished: 5"},
+        {[] { Analytics::levelComplete("main", "impress", "5", 17, false); },
+         "Analytics level_complete: 5"},
+        {[] { Analytics::levelFinished("main", "impress", "5", 17); },
+         "Analytics level_finished: 5"},
         {[] { Analytics::levelChurn("Churn:Level_5:1-4"); }, "Analytics churn: Churn:Level_5:1-4"},
-        {[] { Analytics::collectionUnlocked("main", 2, 0, 0); }, "Analytics collection_unlocked: 2"},
+        {[] { Analytics::collectionUnlocked("main", 2, 0, 0); },
+         "Analytics collection_unlocked: 2"},
     };
     for (bool initialized : {false, true}) {
         if (initialized)
@@ -57,8 +61,9 @@ TEST_F(AnalyticsTest, EveryCallWritesItsLineEvenBeforeInitialization) {
     // one collection report, and the publisher's level start and completion.
     EXPECT_EQ(eventNames(), (std::vector<std::string>{"ad_complete", "level_complete"}));
     EXPECT_EQ(levels->calls().texts(),
-              (std::vector<std::string>{"ProgressionStart(5)",
-                                        "ProgressionComplete(5, 17, museum=main, collection=impress, level=5)"}));
+              (std::vector<std::string>{
+                  "ProgressionStart(5)",
+                  "ProgressionComplete(5, 17, museum=main, collection=impress, level=5)"}));
 }
 
 TEST_F(AnalyticsTest, InitializationTurnsLoggingOnAndUsesTheKeySetting) {
@@ -69,7 +74,8 @@ TEST_F(AnalyticsTest, InitializationTurnsLoggingOnAndUsesTheKeySetting) {
     EXPECT_EQ(Analytics::Instance()->backends()[0]->getId(), ProductAnalyticsImpl::ID);
     EXPECT_EQ(Analytics::Instance()->backends()[1]->getId(), "BravikAnalytics");
     const std::string key = sdk::Services::settings().eventAnalytics.apiKey;
-    EXPECT_EQ(events->calls().texts(), (std::vector<std::string>{"SetLogging(true)", "Initialize(" + key + ")"}));
+    EXPECT_EQ(events->calls().texts(),
+              (std::vector<std::string>{"SetLogging(true)", "Initialize(" + key + ")"}));
     EXPECT_EQ(Analytics::CustomData(),
               (sdk::Properties{{"deviceid", "a0000000000000000000000000000001"},
                                {"os", engine::Device::operatingSystemFamilyName()}}));
@@ -101,8 +107,9 @@ TEST_F(AnalyticsTest, CollectionReportCarriesTheGoldFiguresOfThatMoment) {
     ASSERT_EQ(events->events().size(), 1u);
     const sdk::Properties& p = events->events()[0].properties;
     EXPECT_EQ(events->events()[0].name, "level_complete");
-    const sdk::Properties expected{{"collection_index", "1"}, {"museum", "main"},   {"coins_amount", "380"},
-                                   {"coins_spent", "120"},    {"coins_total", "500"}, {"interstitial", "7"},
+    const sdk::Properties expected{{"collection_index", "1"}, {"museum", "main"},
+                                   {"coins_amount", "380"},   {"coins_spent", "120"},
+                                   {"coins_total", "500"},    {"interstitial", "7"},
                                    {"rewarded", "3"}};
     EXPECT_EQ(sdk::Properties(p.begin(), p.begin() + 7), expected);
 }
@@ -112,8 +119,11 @@ TEST_F(AnalyticsTest, CustomDataNeverOverwritesAnEventsOwnProperty) {
     Analytics::customEvent("photo_taken", {{"os", "CustomOS"}, {"level", "2"}});
     ASSERT_EQ(events->events().size(), 1u);
     EXPECT_EQ(events->events()[0].properties,
-              (sdk::Properties{{"os", "CustomOS"}, {"level", "2"}, {"deviceid", "a0000000000000000000000000000001"}}));
-    EXPECT_EQ(ProductAnalyticsImpl::withCustomData({{"deviceid", "mine"}}, {{"deviceid", "x"}, {"os", "y"}}),
+              (sdk::Properties{{"os", "CustomOS"},
+                               {"level", "2"},
+                               {"deviceid", "a0000000000000000000000000000001"}}));
+    EXPECT_EQ(ProductAnalyticsImpl::withCustomData({{"deviceid", "mine"}},
+                                                   {{"deviceid", "x"}, {"os", "y"}}),
               (sdk::Properties{{"deviceid", "mine"}, {"os", "y"}}));
 }
 
@@ -138,11 +148,13 @@ TEST_F(AnalyticsTest, PublisherGetsProgressionAndASkipOnlyForSkippedLevels) {
     Analytics::levelOpened("main", "impress", "3", false);
     Analytics::levelFinished("main", "impress", "3", 42);
     Analytics::levelChurn("Churn:Level_3:1-4");
-    EXPECT_EQ(levels->calls().texts(),
-              (std::vector<std::string>{
-                  "ProgressionStart(3)", "ProgressionComplete(3, 0, museum=main, collection=impress, level=3)",
-                  "ProgressionComplete(1000002, 42, museum=mainsecret, collection=hidden, level=1000002)",
-                  "Skip(1000002)"}));
+    EXPECT_EQ(
+        levels->calls().texts(),
+        (std::vector<std::string>{
+            "ProgressionStart(3)",
+            "ProgressionComplete(3, 0, museum=main, collection=impress, level=3)",
+            "ProgressionComplete(1000002, 42, museum=mainsecret, collection=hidden, level=1000002)",
+            "Skip(1000002)"}));
     EXPECT_TRUE(events->events().empty());
 }
 

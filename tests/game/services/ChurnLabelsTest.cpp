@@ -26,7 +26,8 @@ TEST(ChurnLabels, EveryFinalCountCoversEachBucketExactlyOnce) {
             sent.push_back(label);
         ASSERT_EQ(sent.size(), ChurnLabels::table().size()) << finalMoves;
         for (size_t i = 0; i < sent.size(); ++i)
-            EXPECT_EQ(sent[i], ChurnLabels::format(ChurnLabels::table()[i].second, 3)) << finalMoves;
+            EXPECT_EQ(sent[i], ChurnLabels::format(ChurnLabels::table()[i].second, 3))
+                << finalMoves;
     }
     EXPECT_EQ(ChurnLabels::format("{0}-{0}", 1000001), "1000001-1000001");
 }

@@ -22,7 +22,7 @@
 #include <memory>
 
 class ServicesTest : public CoreFixture {
-protected:
+  protected:
     void SetUp() override {
         CoreFixture::SetUp();
         engine::Engine::shutdown();
