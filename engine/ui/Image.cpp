@@ -36,7 +36,7 @@ void Image::setFillMethod(FillMethod method) {
     mFillMethod = method;
     changed();
 }
-void Image::setFillOrigin(FillOrigin origin) {
+void Image::setFillOrigin(int origin) {
     mFillOrigin = origin;
     changed();
 }

@@ -18,9 +18,6 @@ class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
-    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right,
-    // 2 top, 3 left.
-    using FillOrigin = int;
 
     const char* typeName() const override { return "Image"; }
 
@@ -34,8 +31,10 @@ public:
     void setType(Type type);
     FillMethod fillMethod() const { return mFillMethod; }
     void setFillMethod(FillMethod method);
-    FillOrigin fillOrigin() const { return mFillOrigin; }
-    void setFillOrigin(FillOrigin origin);
+    // Where filling starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+    // Radial: 0 bottom, 1 right, 2 top, 3 left.
+    int fillOrigin() const { return mFillOrigin; }
+    void setFillOrigin(int origin);
     float fillAmount() const { return mFillAmount; }
     void setFillAmount(float amount);
     bool fillClockwise() const { return mFillClockwise; }
@@ -66,7 +65,7 @@ private:
     std::shared_ptr<Sprite> mSprite;
     Type mType = Type::Simple;
     FillMethod mFillMethod = FillMethod::Horizontal;
-    FillOrigin mFillOrigin = 0;
+    int mFillOrigin = 0;
     float mFillAmount = 1.0f;
     bool mFillClockwise = true;
     bool mFillCenter = true;
