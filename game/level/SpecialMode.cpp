@@ -1,0 +1,124 @@
+// The scripted level queue and its builder.
+#include "game/level/SpecialMode.h"
+
+#include "game/core/Game.h"
+
+SpecialMode::Level::Level(const std::string& path) {
+    if (const Config::MuseumDesc* main = Game::MainMuseumDesc())
+        for (const Config::PictureDesc* picture : main->PictureArray())
+            if (picture && picture->Path() == path) {
+                mPictureDesc = picture;
+                break;
+            }
+}
+
+SpecialMode::Builder& SpecialMode::Builder::setBgColor(engine::Color color) {
+    if (mLevel)
+        mLevel->mBgColor = color;
+    return *this;
+}
+
+SpecialMode::Builder& SpecialMode::Builder::showGreeting(std::string greetingText) {
+    if (mLevel)
+        mLevel->mGreetingText = std::move(greetingText);
+    return *this;
+}
+
+SpecialMode::Builder& SpecialMode::Builder::enableTutorial(bool tutorialEnabled) {
+    if (mLevel)
+        mLevel->mTutorial = tutorialEnabled;
+    return *this;
+}
+
+SpecialMode::Builder& SpecialMode::Builder::moveRestriction(int moves) {
+    if (mLevel) {
+        mLevel->mMoveRestriction = moves;
+        // The count starts when the level scene opens.
+        mLevel->mMovesLeft = 0;
+    }
+    return *this;
+}
+
+SpecialMode::Builder& SpecialMode::Builder::setCustomBounds(int customBounds) {
+    if (mLevel)
+        mLevel->mCustomBounds = customBounds;
+    return *this;
+}
+
+SpecialMode::Builder& SpecialMode::Builder::enableCameraFlyIn(bool flyIn) {
+    if (mLevel)
+        mLevel->mCameraFlyIn = flyIn;
+    return *this;
+}
+
+SpecialMode::Builder& SpecialMode::Builder::enableCameraFlyOut(bool flyOut) {
+    if (mLevel)
+        mLevel->mCameraFlyOut = flyOut;
+    return *this;
+}
+
+SpecialMode::Builder& SpecialMode::Builder::enableCameraUserStart(bool cameraUserStart) {
+    if (mLevel)
+        mLevel->mCameraUserStart = cameraUserStart;
+    return *this;
+}
+
+SpecialMode::Builder& SpecialMode::Builder::enableEndLevelButton(std::string text,
+                                                                 std::function<void()> onEndLevel) {
+    if (mLevel) {
+        mLevel->mEndLevelButtonText = std::move(text);
+        mLevel->mEndLevelButton = static_cast<bool>(onEndLevel);
+        mLevel->mOnEndLevelClick = std::move(onEndLevel);
+    }
+    return *this;
+}
+
+SpecialMode::Builder& SpecialMode::Builder::setEndLevelButtonColor(engine::Color color) {
+    if (mLevel)
+        mLevel->mEndLevelButtonColor = color;
+    return *this;
+}
+
+void SpecialMode::Builder::flush() {
+    if (mLevel)
+        mLevels.push_back(std::move(mLevel));
+}
+
+SpecialMode& SpecialMode::Inst() {
+    static SpecialMode instance;
+    return instance;
+}
+
+SpecialMode::Level* SpecialMode::Current() const {
+    if (!mEnabled || mLevels.empty())
+        return nullptr;
+    return mLevels.front().get();
+}
+
+bool SpecialMode::HasNext() const { return mEnabled && mLevels.size() > 1; }
+
+bool SpecialMode::nextLevel() {
+    if (!HasNext())
+        return false;
+    mLevels.pop_front();
+    return true;
+}
+
+SpecialMode::Builder SpecialMode::create(const std::string& path) {
+    if (!mEnabled) {
+        mEnabled = true;
+        // The picture of the level being played replaces the player's selection.
+        Game::setSpecialPictureSource([] {
+            const Level* level = Inst().Current();
+            return level ? level->PictureDesc() : nullptr;
+        });
+    }
+    return Builder(mLevels, std::make_unique<Level>(path));
+}
+
+void SpecialMode::resetForTests() {
+    SpecialMode& mode = Inst();
+    mode.mEnabled = false;
+    mode.mLevels.clear();
+    Game::setSpecialPictureSource(nullptr);
+}

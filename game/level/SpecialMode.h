@@ -1,0 +1,103 @@
+// Scripted sequences of levels that override the normal flow: a queue of levels, each naming a
+// picture and how it is played (background colour, greeting, tutorial pointer, move limit, grid
+// size, camera behaviour, an end-of-level button). While the mode is enabled the head of the
+// queue is the level being played. No levels are defined, so the mode stays disabled and every
+// hook that asks for the current level gets none.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "game/core/Config.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+class SpecialMode {
+  public:
+    class Builder;
+
+    // One scripted level and its options.
+    class Level {
+      public:
+        // The main museum's first picture with that path, or none.
+        explicit Level(const std::string& path);
+
+        const Config::PictureDesc* PictureDesc() const { return mPictureDesc; }
+        engine::Color BgColor() const { return mBgColor; }
+        const std::string& GreetingText() const { return mGreetingText; }
+        bool Tutorial() const { return mTutorial; }
+        int MoveRestriction() const { return mMoveRestriction; }
+        int MovesLeft() const { return mMovesLeft; }
+        void setMovesLeft(int movesLeft) { mMovesLeft = movesLeft; }
+        // Index into the board size table, -1 for none (the level clamps it).
+        int CustomBounds() const { return mCustomBounds; }
+        bool CameraFlyIn() const { return mCameraFlyIn; }
+        bool CameraFlyOut() const { return mCameraFlyOut; }
+        bool CameraUserStart() const { return mCameraUserStart; }
+        bool EndLevelButton() const { return mEndLevelButton; }
+        const std::string& EndLevelButtonText() const { return mEndLevelButtonText; }
+        const std::function<void()>& OnEndLevelClick() const { return mOnEndLevelClick; }
+        engine::Color EndLevelButtonColor() const { return mEndLevelButtonColor; }
+
+      private:
+        friend class Builder;
+
+        const Config::PictureDesc* mPictureDesc = nullptr;
+        engine::Color mBgColor{1, 1, 1, 1};
+        std::string mGreetingText;
+        bool mTutorial = false;
+        int mMoveRestriction = 0;
+        int mMovesLeft = 0;
+        int mCustomBounds = -1;
+        bool mCameraFlyIn = true;
+        bool mCameraFlyOut = true;
+        bool mCameraUserStart = false;
+        bool mEndLevelButton = false;
+        std::string mEndLevelButtonText;
+        std::function<void()> mOnEndLevelClick;
+        engine::Color mEndLevelButtonColor{0.09803922f, 0.9137255f, 0.36862746f, 1.0f};
+    };
+
+    // Configures one level; every setter answers the builder so calls chain.
+    class Builder {
+      public:
+        Builder(std::deque<std::unique_ptr<Level>>& levels, std::unique_ptr<Level> level)
+            : mLevels(levels), mLevel(std::move(level)) {}
+
+        Builder& setBgColor(engine::Color color);
+        Builder& showGreeting(std::string greetingText);
+        Builder& enableTutorial(bool tutorialEnabled);
+        Builder& moveRestriction(int moves);
+        Builder& setCustomBounds(int customBounds);
+        Builder& enableCameraFlyIn(bool flyIn);
+        Builder& enableCameraFlyOut(bool flyOut);
+        Builder& enableCameraUserStart(bool cameraUserStart);
+        Builder& enableEndLevelButton(std::string text, std::function<void()> onEndLevel);
+        Builder& setEndLevelButtonColor(engine::Color color);
+        // Appends the level to the queue; the builder is spent afterwards.
+        void flush();
+
+      private:
+        std::deque<std::unique_ptr<Level>>& mLevels;
+        std::unique_ptr<Level> mLevel;
+    };
+
+    static SpecialMode& Inst();
+
+    bool Enabled() const { return mEnabled; }
+    // The level being played: the head of the queue while enabled, otherwise none.
+    Level* Current() const;
+    bool HasNext() const;
+    // Drops the head when another level follows; false (queue unchanged) otherwise.
+    bool nextLevel();
+    // Enables the mode and starts a level of the main-museum picture with that path.
+    Builder create(const std::string& path);
+
+    // Back to disabled with an empty queue (tests).
+    static void resetForTests();
+
+  private:
+    bool mEnabled = false;
+    std::deque<std::unique_ptr<Level>> mLevels;
+};
