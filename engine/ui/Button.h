@@ -8,7 +8,7 @@
 namespace engine {
 
 class Button : public Selectable, public PointerClickHandler {
-public:
+  public:
     const char* typeName() const override { return "Button"; }
 
     Event<>& onClick() { return mOnClick; }
@@ -18,7 +18,7 @@ public:
 
     void onPointerClick(PointerEventData& event) override;
 
-private:
+  private:
     Event<> mOnClick;
 };
 

@@ -97,7 +97,8 @@ float Canvas::scaleFactor() const {
 
 Rect Canvas::pixelRect() const {
     if (isRootCanvas())
-        return {0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+        return {0.0f, 0.0f, static_cast<float>(Screen::width()),
+                static_cast<float>(Screen::height())};
     const RectTransform* rt = gameObject().rectTransform();
     return rt ? RectMask2D::screenBounds(rt->localToWorldMatrix(), rt->rect()) : Rect{};
 }
@@ -111,7 +112,8 @@ bool Canvas::isRootCanvas() const {
 
 Canvas* Canvas::drawingCanvas() {
     for (GameObject* o = &gameObject(); o; o = o->parentObject())
-        if (auto* c = o->getComponent<Canvas>(); c && c->enabled() && (c->mOverrideSorting || c->isRootCanvas()))
+        if (auto* c = o->getComponent<Canvas>();
+            c && c->enabled() && (c->mOverrideSorting || c->isRootCanvas()))
             return c;
     return this;
 }
@@ -168,7 +170,8 @@ void Canvas::walk(GameObject& object, Walk& w, float alpha, bool blocks, const R
     if (!object.activeInHierarchy())
         return;
     if (&object != &gameObject()) {
-        if (auto* nested = object.getComponent<Canvas>(); nested && nested->enabled() && nested->mOverrideSorting)
+        if (auto* nested = object.getComponent<Canvas>();
+            nested && nested->enabled() && nested->mOverrideSorting)
             return; // draws in its own list
     }
     for (auto* group : object.getComponents<CanvasGroup>()) {
@@ -203,7 +206,8 @@ void Canvas::walk(GameObject& object, Walk& w, float alpha, bool blocks, const R
                 continue;
             w.mesh.clear();
             graphic->populateMesh(w.mesh);
-            w.list->append(w.mesh, graphic->transform().localToWorldMatrix(), Color(1, 1, 1, alpha), clip);
+            w.list->append(w.mesh, graphic->transform().localToWorldMatrix(), Color(1, 1, 1, alpha),
+                           clip);
         } else if (graphic->raycastTarget() && (!clip || clip->contains(w.point)) &&
                    graphic->raycast(w.point)) {
             w.hits->push_back({graphic, drawingCanvas()->mSortingOrder, w.depth});
@@ -254,7 +258,8 @@ void Canvas::unregisterSelf() {
 void Canvas::onCreate() {
     mSerial = nextSerial();
     if (!gameObject().rectTransform())
-        Log::warning(logLine("Canvas on '", gameObject().name(), "' has no rect transform; its children cannot be laid out"));
+        Log::warning(logLine("Canvas on '", gameObject().name(),
+                             "' has no rect transform; its children cannot be laid out"));
     mScreenChanged = Screen::onChanged().subscribe([this] { refresh(); });
     registerSelf();
     fitToScreen();
@@ -266,7 +271,9 @@ void Canvas::onEnable() {
     Engine::requestRedraw();
 }
 
-void Canvas::onDisable() { Engine::requestRedraw(); }
+void Canvas::onDisable() {
+    Engine::requestRedraw();
+}
 
 void Canvas::onDestroy() {
     mScreenChanged.disconnect();

@@ -22,7 +22,7 @@ class UiDrawList;
 void registerUiComponents();
 
 class Canvas : public Component {
-public:
+  public:
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
     struct Hit {
@@ -81,7 +81,7 @@ public:
     static constexpr float REFERENCE_WIDTH = 540.0f;
     static constexpr float REFERENCE_HEIGHT = 960.0f;
 
-private:
+  private:
     friend void registerUiComponents();
     struct Walk;
     void fitToScreen();

@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 
 class CanvasGroup : public Component {
-public:
+  public:
     const char* typeName() const override { return "CanvasGroup"; }
 
     float alpha() const { return mAlpha; }
@@ -26,7 +26,7 @@ public:
     // Whether the groups on `object` and above let its selectables be used.
     static bool allowsInteraction(const GameObject& object);
 
-private:
+  private:
     float mAlpha = 1.0f;
     bool mInteractable = true;
     bool mBlocksRaycasts = true;

@@ -26,8 +26,8 @@ void ContentSizeFitter::apply(int axis) {
     const Rect r = rt->rect();
     const float current = axis == 0 ? r.width : r.height;
     if (std::isfinite(size) && std::fabs(size - current) > 1e-4f)
-        rt->setSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
-                                      size);
+        rt->setSizeWithCurrentAnchors(
+            axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 
 } // namespace engine

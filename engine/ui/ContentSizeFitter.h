@@ -9,7 +9,7 @@ namespace engine {
 void registerUiComponents();
 
 class ContentSizeFitter : public Component {
-public:
+  public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
     const char* typeName() const override { return "ContentSizeFitter"; }
@@ -21,7 +21,7 @@ public:
     // Called by the LayoutRebuilder once the content's totals of `axis` are known.
     void apply(int axis);
 
-private:
+  private:
     friend void registerUiComponents();
     FitMode mHorizontalFit = FitMode::Unconstrained;
     FitMode mVerticalFit = FitMode::Unconstrained;

@@ -108,8 +108,12 @@ bool EventSystem::isPointerOverGameObject() {
     return false;
 }
 
-GameObject* EventSystem::currentSelectedGameObject() { return state().selected.get(); }
-void EventSystem::setSelectedGameObject(GameObject* object) { state().selected = Ref<GameObject>(object); }
+GameObject* EventSystem::currentSelectedGameObject() {
+    return state().selected.get();
+}
+void EventSystem::setSelectedGameObject(GameObject* object) {
+    state().selected = Ref<GameObject>(object);
+}
 
 float EventSystem::dragThreshold() {
     if (state().dragThreshold > 0.0f)
@@ -122,8 +126,12 @@ void EventSystem::setDragThreshold(float pixels) {
     state().dragThreshold = std::isfinite(pixels) && pixels > 0.0f ? pixels : 0.0f;
 }
 
-bool EventSystem::enabled() { return state().enabled; }
-void EventSystem::setEnabled(bool enabled) { state().enabled = enabled; }
+bool EventSystem::enabled() {
+    return state().enabled;
+}
+void EventSystem::setEnabled(bool enabled) {
+    state().enabled = enabled;
+}
 
 void EventSystem::updateHover(Pointer& p, GameObject* over) {
     std::vector<Ref<GameObject>> chain;
@@ -135,10 +143,12 @@ void EventSystem::updateHover(Pointer& p, GameObject* over) {
     p.data.pointerEnter = over;
     for (const auto& old : p.hovered)
         if (old && !contains(chain, old))
-            execute<PointerExitHandler>(old.get(), [&](PointerExitHandler& h) { h.onPointerExit(p.data); });
+            execute<PointerExitHandler>(old.get(),
+                                        [&](PointerExitHandler& h) { h.onPointerExit(p.data); });
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         if (*it && !contains(p.hovered, *it))
-            execute<PointerEnterHandler>(it->get(), [&](PointerEnterHandler& h) { h.onPointerEnter(p.data); });
+            execute<PointerEnterHandler>(it->get(),
+                                         [&](PointerEnterHandler& h) { h.onPointerEnter(p.data); });
     p.hovered = std::move(chain);
 }
 
@@ -210,7 +220,8 @@ void EventSystem::pointerUp(Pointer& p, bool canceled) {
         execute<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.onPointerUp(d); });
         GameObject* clickTarget = findHandler<PointerClickHandler>(hit);
         if (!canceled && d.eligibleForClick && clickTarget == p.press.get())
-            execute<PointerClickHandler>(clickTarget, [&](PointerClickHandler& h) { h.onPointerClick(d); });
+            execute<PointerClickHandler>(clickTarget,
+                                         [&](PointerClickHandler& h) { h.onPointerClick(d); });
     }
     if (d.dragging)
         if (GameObject* drag = p.drag.get())
@@ -296,7 +307,6 @@ void EventSystem::process() {
             ++it;
         }
     }
-
 }
 
 void EventSystem::reset() {

@@ -16,7 +16,7 @@ class GameObject;
 class Graphic;
 
 class EventSystem {
-public:
+  public:
     struct RaycastResult {
         Graphic* graphic = nullptr;
         GameObject* gameObject = nullptr;
@@ -54,7 +54,7 @@ public:
     // Forgets pointers, selection and settings (tests, scene resets).
     static void reset();
 
-private:
+  private:
     struct Pointer;
     struct State;
     static State& state();

@@ -22,9 +22,12 @@ Font::~Font() = default;
 namespace {
 
 uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
-    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) |
+           b[at + 3];
 }
-uint16_t be16(const std::vector<uint8_t>& b, size_t at) { return uint16_t((b[at] << 8) | b[at + 1]); }
+uint16_t be16(const std::vector<uint8_t>& b, size_t at) {
+    return uint16_t((b[at] << 8) | b[at + 1]);
+}
 
 // stb_truetype trusts the table directory; check that it and every table lie in the file.
 bool tablesInside(const std::vector<uint8_t>& bytes, size_t offset) {

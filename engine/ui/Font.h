@@ -10,12 +10,12 @@
 namespace engine {
 
 class Font {
-public:
+  public:
     struct VMetrics {
         float ascent = 0, descent = 0, lineGap = 0; // per em: ascent > 0, descent < 0
     };
     struct GlyphMetrics {
-        float advance = 0;        // per em
+        float advance = 0; // per em
         float leftSideBearing = 0;
     };
     // A coverage bitmap of one glyph at a pixel size; offsets place its top-left corner
@@ -40,7 +40,7 @@ public:
     float kerning(int left, int right) const;
     Bitmap rasterize(int glyph, float emPixels) const;
 
-private:
+  private:
     Font() = default;
     struct Impl;
     std::unique_ptr<Impl> mImpl;

@@ -72,7 +72,8 @@ const FontAtlas::Glyph& FontAtlas::glyph(const Font& font, int glyphIndex) {
             Page& p = mPages[page];
             for (int row = 0; row < bitmap.height; ++row)
                 std::copy_n(bitmap.pixels.data() + static_cast<size_t>(row) * bitmap.width,
-                            bitmap.width, p.coverage.data() + static_cast<size_t>(y + row) * mPageSize + x);
+                            bitmap.width,
+                            p.coverage.data() + static_cast<size_t>(y + row) * mPageSize + x);
             ++p.version;
             if (p.dirtyX0 >= p.dirtyX1) {
                 p.dirtyX0 = x;
@@ -97,7 +98,8 @@ const FontAtlas::Glyph& FontAtlas::glyph(const Font& font, int glyphIndex) {
             g.uvMax = {(x + bitmap.width) * inv, 1.0f - y * inv};
         } else if (!mFullLogged) {
             mFullLogged = true;
-            Log::warning(logLine("font atlas ", mPixelSize, "px is full; further glyphs are not drawn"));
+            Log::warning(
+                logLine("font atlas ", mPixelSize, "px is full; further glyphs are not drawn"));
         }
     }
     return mGlyphs.emplace(key, g).first->second;

@@ -17,20 +17,20 @@ class Font;
 class Texture;
 
 class FontAtlas {
-public:
+  public:
     // Pages hold about sixteen glyphs a row, between these sizes: small text needs no large
     // pages, and memory matters on phones and in the browser.
     static constexpr int MIN_PAGE_SIZE = 256;
     static constexpr int MAX_PAGE_SIZE = 1024;
-    static constexpr int PADDING = 2;  // keeps bilinear sampling and outlines from bleeding
+    static constexpr int PADDING = 2; // keeps bilinear sampling and outlines from bleeding
     static constexpr int MAX_PAGES = 8;
 
     struct Glyph {
-        bool visible = false;  // false for spaces and for glyphs that did not fit
+        bool visible = false; // false for spaces and for glyphs that did not fit
         int page = 0;
         // Box relative to the pen on the baseline, in pixels of this atlas's size, y up.
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        Vec2 uvMin, uvMax;     // uv origin bottom-left, like the renderer's textures
+        Vec2 uvMin, uvMax; // uv origin bottom-left, like the renderer's textures
     };
     struct Page {
         std::vector<uint8_t> coverage; // pageSize() squared, row 0 at the top
@@ -56,7 +56,7 @@ public:
     static const std::vector<int>& buckets();
     static int bucketFor(float pixels);
 
-private:
+  private:
     bool place(int width, int height, int& x, int& y, int& page);
 
     int mPixelSize;

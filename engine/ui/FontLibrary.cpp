@@ -87,7 +87,8 @@ const std::vector<int>& chain(FontLibrary::Style style) {
 
 const std::vector<FontLibrary::FaceSource>& FontLibrary::sources(int index) {
     static const std::vector<std::vector<FaceSource>> lists{
-        {{"fonts/Comfortaa-Regular.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf"}},
+        {{"fonts/Comfortaa-Regular.ttf",
+          "/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf"}},
         {{"fonts/Comfortaa-Bold.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"}},
         {{"fonts/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}},
         {{"fonts/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
@@ -162,6 +163,8 @@ void FontLibrary::reset() {
     ++s.generation;
 }
 
-unsigned FontLibrary::generation() { return state().generation; }
+unsigned FontLibrary::generation() {
+    return state().generation;
+}
 
 } // namespace engine

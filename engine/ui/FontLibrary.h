@@ -16,7 +16,7 @@ namespace engine {
 class Font;
 
 class FontLibrary {
-public:
+  public:
     enum class Style { Regular, Bold, Icons };
 
     struct Resolved {

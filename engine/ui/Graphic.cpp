@@ -22,9 +22,13 @@ void Graphic::setTint(Color tint) {
     changed();
 }
 
-RectTransform* Graphic::rectTransform() const { return gameObject().rectTransform(); }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject().rectTransform();
+}
 
-Canvas* Graphic::canvas() const { return gameObject().getComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return gameObject().getComponentInParent<Canvas>();
+}
 
 bool Graphic::raycast(Vec2 screenPoint) const {
     const RectTransform* rt = rectTransform();
@@ -37,9 +41,15 @@ bool Graphic::raycast(Vec2 screenPoint) const {
     return local.x >= r.x && local.x <= r.xMax() && local.y >= r.y && local.y <= r.yMax();
 }
 
-void Graphic::onEnable() { changed(); }
-void Graphic::onDisable() { changed(); }
+void Graphic::onEnable() {
+    changed();
+}
+void Graphic::onDisable() {
+    changed();
+}
 
-void Graphic::changed() { Engine::requestRedraw(); }
+void Graphic::changed() {
+    Engine::requestRedraw();
+}
 
 } // namespace engine

@@ -14,7 +14,7 @@ class RectTransform;
 class UiMesh;
 
 class Graphic : public Component {
-public:
+  public:
     Color color() const { return mColor; }
     void setColor(Color color);
     // Only the alpha, keeping red, green and blue.
@@ -41,11 +41,11 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-protected:
+  protected:
     // Something that changes the picture: asks the engine for a redraw.
     void changed();
 
-private:
+  private:
     Color mColor = Color::white();
     Color mTint = Color::white();
     bool mRaycastTarget = true;

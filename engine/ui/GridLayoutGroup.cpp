@@ -12,7 +12,9 @@
 namespace engine {
 
 namespace {
-int ceilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : a; }
+int ceilDiv(int a, int b) {
+    return b > 0 ? (a + b - 1) / b : a;
+}
 } // namespace
 
 void GridLayoutGroup::setCellSize(Vec2 size) {

@@ -8,7 +8,7 @@
 namespace engine {
 
 class GridLayoutGroup : public LayoutGroup {
-public:
+  public:
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
     enum class Axis { Horizontal, Vertical };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
@@ -30,7 +30,7 @@ public:
     void calculateLayout(int axis) override;
     void setLayout(int axis) override;
 
-private:
+  private:
     friend void registerUiComponents();
 
     // Cells that fit along an axis of the given size (at least 1).

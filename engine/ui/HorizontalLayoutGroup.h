@@ -6,7 +6,7 @@
 namespace engine {
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     const char* typeName() const override { return "HorizontalLayoutGroup"; }
     void calculateLayout(int axis) override { calculateAlongAxis(axis, false); }
     void setLayout(int axis) override { setChildrenAlongAxis(axis, false); }

@@ -83,7 +83,8 @@ void HorizontalOrVerticalLayoutGroup::setChildrenAlongAxis(int axis, bool vertic
         for (RectTransform* child : children) {
             float min = 0, preferred = 0, flexible = 0;
             childSizes(*child, axis, control, expand, min, preferred, flexible);
-            const float required = std::clamp(inner, min, flexible > 0.0f ? std::max(min, size) : std::max(min, preferred));
+            const float required = std::clamp(
+                inner, min, flexible > 0.0f ? std::max(min, size) : std::max(min, preferred));
             const float start = startOffset(axis, required);
             if (control) {
                 setChildAlongAxis(*child, axis, start, required);
@@ -107,7 +108,8 @@ void HorizontalOrVerticalLayoutGroup::setChildrenAlongAxis(int axis, bool vertic
     }
     float minToPreferred = 0.0f;
     if (totalMinSize(axis) != totalPreferredSize(axis))
-        minToPreferred = clamp01((size - totalMinSize(axis)) / (totalPreferredSize(axis) - totalMinSize(axis)));
+        minToPreferred =
+            clamp01((size - totalMinSize(axis)) / (totalPreferredSize(axis) - totalMinSize(axis)));
     for (RectTransform* child : children) {
         float min = 0, preferred = 0, flexible = 0;
         childSizes(*child, axis, control, expand, min, preferred, flexible);

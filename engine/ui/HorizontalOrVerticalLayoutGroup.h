@@ -8,7 +8,7 @@
 namespace engine {
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing() const { return mSpacing; }
     void setSpacing(float spacing);
     bool childControlWidth() const { return mChildControlWidth; }
@@ -18,7 +18,7 @@ public:
     bool childForceExpandHeight() const { return mChildForceExpandHeight; }
     void setChildForceExpand(bool width, bool height);
 
-protected:
+  protected:
     friend void registerUiComponents();
 
     void calculateAlongAxis(int axis, bool vertical);
@@ -30,7 +30,7 @@ protected:
     bool mChildForceExpandWidth = true;
     bool mChildForceExpandHeight = true;
 
-private:
+  private:
     void childSizes(const RectTransform& child, int axis, bool control, bool forceExpand,
                     float& min, float& preferred, float& flexible) const;
 };

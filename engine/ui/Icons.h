@@ -11,7 +11,7 @@
 namespace engine {
 
 class Icons {
-public:
+  public:
     // 0 for an unknown name.
     static char32_t codePoint(std::string_view name);
     // The icon as UTF-8 text, "" for an unknown name.

@@ -73,7 +73,9 @@ void Image::setNativeSize() {
     rt->setSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size.y);
 }
 
-Vec2 Image::preferredSize() { return mSprite ? mSprite->size() : Vec2{}; }
+Vec2 Image::preferredSize() {
+    return mSprite ? mSprite->size() : Vec2{};
+}
 
 Rect Image::drawRect() const {
     const RectTransform* rt = rectTransform();
@@ -121,7 +123,9 @@ void Image::populateMesh(UiMesh& mesh) {
 }
 
 namespace {
-Rect spriteUv(const std::shared_ptr<Sprite>& sprite) { return sprite ? sprite->uvRect() : Rect(0, 0, 1, 1); }
+Rect spriteUv(const std::shared_ptr<Sprite>& sprite) {
+    return sprite ? sprite->uvRect() : Rect(0, 0, 1, 1);
+}
 } // namespace
 
 void Image::simple(UiMesh& mesh, const Rect& r, Color c) const {
@@ -159,7 +163,8 @@ void Image::sliced(UiMesh& mesh, const Rect& r, Color c) const {
                 continue;
             if (xs[i + 1] - xs[i] <= 0.0f || ys[j + 1] - ys[j] <= 0.0f)
                 continue;
-            mesh.addQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, c);
+            mesh.addQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
+                         {us[i + 1], vs[j + 1]}, c);
         }
 }
 
@@ -211,7 +216,8 @@ void Image::radial(UiMesh& mesh, const Rect& r, const Rect& uv, Color c) const {
         return Vec2{centre.x + dx * t, centre.y + dy * t};
     };
     const auto uvOf = [&](Vec2 p) {
-        return Vec2{uv.x + (p.x - r.x) / r.width * uv.width, uv.y + (p.y - r.y) / r.height * uv.height};
+        return Vec2{uv.x + (p.x - r.x) / r.width * uv.width,
+                    uv.y + (p.y - r.y) / r.height * uv.height};
     };
     std::vector<float> angles{start};
     const float cornerAngles[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw),

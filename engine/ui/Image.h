@@ -15,7 +15,7 @@ class Texture;
 void registerUiComponents();
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -53,7 +53,7 @@ public:
     void populateMesh(UiMesh& mesh) override;
     Vec2 preferredSize() override;
 
-private:
+  private:
     friend void registerUiComponents();
 
     Rect drawRect() const;

@@ -9,7 +9,7 @@ namespace engine {
 void registerUiComponents();
 
 class LayoutElement : public Component {
-public:
+  public:
     const char* typeName() const override { return "LayoutElement"; }
 
     bool ignoreLayout() const { return mIgnoreLayout; }
@@ -24,7 +24,7 @@ public:
     void setPreferredSize(float width, float height);
     void setFlexibleSize(float width, float height);
 
-private:
+  private:
     friend void registerUiComponents();
     bool mIgnoreLayout = false;
     float mMinWidth = -1.0f, mMinHeight = -1.0f;

@@ -19,8 +19,12 @@ void LayoutGroup::setChildAlignment(Alignment alignment) {
     Engine::requestRedraw();
 }
 
-void LayoutGroup::onEnable() { Engine::requestRedraw(); }
-void LayoutGroup::onDisable() { Engine::requestRedraw(); }
+void LayoutGroup::onEnable() {
+    Engine::requestRedraw();
+}
+void LayoutGroup::onDisable() {
+    Engine::requestRedraw();
+}
 
 float LayoutGroup::alignmentOnAxis(int axis) const {
     const int a = static_cast<int>(mChildAlignment);

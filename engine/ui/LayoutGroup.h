@@ -13,11 +13,17 @@ class RectTransform;
 void registerUiComponents();
 
 class LayoutGroup : public Component {
-public:
+  public:
     enum class Alignment {
-        UpperLeft, UpperCenter, UpperRight,
-        MiddleLeft, MiddleCenter, MiddleRight,
-        LowerLeft, LowerCenter, LowerRight
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
     };
 
     // Left, right, top, bottom.
@@ -38,7 +44,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-protected:
+  protected:
     friend void registerUiComponents();
 
     float paddingAlong(int axis) const {
@@ -58,7 +64,7 @@ protected:
     Vec4 mPadding;
     Alignment mChildAlignment = Alignment::UpperLeft;
 
-private:
+  private:
     float mTotalMin[2] = {0, 0};
     float mTotalPreferred[2] = {0, 0};
     float mTotalFlexible[2] = {0, 0};

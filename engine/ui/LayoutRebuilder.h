@@ -8,10 +8,10 @@ namespace engine {
 class GameObject;
 
 class LayoutRebuilder {
-public:
+  public:
     static void rebuild(GameObject& root);
 
-private:
+  private:
     static void calculate(GameObject& object, int axis);
     static void place(GameObject& object, int axis);
 };

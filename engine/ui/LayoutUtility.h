@@ -11,7 +11,7 @@ class GameObject;
 class RectTransform;
 
 class LayoutUtility {
-public:
+  public:
     static float minSize(const RectTransform& rect, int axis);
     static float preferredSize(const RectTransform& rect, int axis);
     static float flexibleSize(const RectTransform& rect, int axis);

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Mask : public Component {
-public:
+  public:
     const char* typeName() const override { return "Mask"; }
 
     bool showMaskGraphic() const { return mShowMaskGraphic; }
@@ -16,7 +16,7 @@ public:
     // The clip in screen pixels.
     Rect screenRect() const;
 
-private:
+  private:
     bool mShowMaskGraphic = true;
 };
 

@@ -11,8 +11,8 @@ class GameObject;
 
 struct PointerEventData {
     int pointerId = 0;
-    Vec2 position;      // screen pixels, origin bottom-left
-    Vec2 delta;         // since the previous event of this pointer
+    Vec2 position; // screen pixels, origin bottom-left
+    Vec2 delta;    // since the previous event of this pointer
     Vec2 pressPosition;
     Vec2 scrollDelta;
     GameObject* pointerCurrentRaycast = nullptr; // the topmost object under the pointer

@@ -27,7 +27,9 @@ void RawImage::setUvRect(Rect uv) {
     changed();
 }
 
-Vec2 RawImage::preferredSize() { return mTexture ? mTexture->size() : Vec2{}; }
+Vec2 RawImage::preferredSize() {
+    return mTexture ? mTexture->size() : Vec2{};
+}
 
 void RawImage::populateMesh(UiMesh& mesh) {
     const RectTransform* rt = rectTransform();

@@ -13,7 +13,7 @@ class Texture;
 void registerUiComponents();
 
 class RawImage : public Graphic {
-public:
+  public:
     const char* typeName() const override { return "RawImage"; }
 
     const std::shared_ptr<Texture>& texture() const { return mTexture; }
@@ -27,7 +27,7 @@ public:
     void populateMesh(UiMesh& mesh) override;
     Vec2 preferredSize() override;
 
-private:
+  private:
     friend void registerUiComponents();
     std::shared_ptr<Texture> mTexture;
     Rect mUvRect{0.0f, 0.0f, 1.0f, 1.0f};

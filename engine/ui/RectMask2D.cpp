@@ -21,7 +21,9 @@ Rect RectMask2D::screenRect() const {
 }
 
 Rect RectMask2D::screenBounds(const Mat4& toScreen, const Rect& local) {
-    const Vec2 corners[4] = {{local.x, local.y}, {local.x, local.yMax()}, {local.xMax(), local.yMax()},
+    const Vec2 corners[4] = {{local.x, local.y},
+                             {local.x, local.yMax()},
+                             {local.xMax(), local.yMax()},
                              {local.xMax(), local.y}};
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
     for (const Vec2& c : corners) {

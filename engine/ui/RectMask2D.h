@@ -8,7 +8,7 @@
 namespace engine {
 
 class RectMask2D : public Component {
-public:
+  public:
     const char* typeName() const override { return "RectMask2D"; }
 
     // Insets of the clip from the rect, in canvas units: left, bottom, right, top.
@@ -23,7 +23,7 @@ public:
     // The overlap of two rects; zero-size when they do not meet.
     static Rect intersect(const Rect& a, const Rect& b);
 
-private:
+  private:
     Vec4 mPadding;
 };
 

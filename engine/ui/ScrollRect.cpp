@@ -11,11 +11,17 @@
 namespace engine {
 
 namespace {
-float component(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void setComponent(Vec2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+float component(Vec2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+void setComponent(Vec2& v, int axis, float value) {
+    (axis == 0 ? v.x : v.y) = value;
+}
 } // namespace
 
-void ScrollRect::setContent(RectTransform* content) { mContent = Ref<RectTransform>(content); }
+void ScrollRect::setContent(RectTransform* content) {
+    mContent = Ref<RectTransform>(content);
+}
 
 RectTransform* ScrollRect::viewport() const {
     if (RectTransform* v = mViewport.get())
@@ -23,7 +29,9 @@ RectTransform* ScrollRect::viewport() const {
     return gameObject().rectTransform();
 }
 
-void ScrollRect::setViewport(RectTransform* viewport) { mViewport = Ref<RectTransform>(viewport); }
+void ScrollRect::setViewport(RectTransform* viewport) {
+    mViewport = Ref<RectTransform>(viewport);
+}
 
 void ScrollRect::setAxes(bool horizontal, bool vertical) {
     mHorizontal = horizontal;
@@ -45,7 +53,8 @@ float ScrollRect::rubberDelta(float overStretching, float viewSize) {
     return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize * sign;
 }
 
-float ScrollRect::smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+float ScrollRect::smoothDamp(float current, float target, float& velocity, float smoothTime,
+                             float dt) {
     if (!(dt > 0.0f))
         return current;
     smoothTime = std::max(0.0001f, smoothTime);
@@ -101,7 +110,8 @@ void ScrollRect::updateBounds() {
     // Content smaller than the view behaves as if it filled it, pinned at its pivot side.
     const Vec2 pivot = content->pivot();
     for (int axis = 0; axis < 2; ++axis) {
-        const float excess = component(mViewBounds.size(), axis) - (component(hi, axis) - component(lo, axis));
+        const float excess =
+            component(mViewBounds.size(), axis) - (component(hi, axis) - component(lo, axis));
         if (excess > 0.0f) {
             const float p = component(pivot, axis);
             setComponent(lo, axis, component(lo, axis) - excess * p);
@@ -121,7 +131,8 @@ Vec2 ScrollRect::calculateOffset(Vec2 delta) const {
             continue;
         const float d = component(delta, axis);
         const float cMin = component(lo, axis) + d, cMax = component(hi, axis) + d;
-        const float vMin = component(mViewBounds.min, axis), vMax = component(mViewBounds.max, axis);
+        const float vMin = component(mViewBounds.min, axis),
+                    vMax = component(mViewBounds.max, axis);
         if (cMin > vMin)
             setComponent(offset, axis, vMin - cMin);
         else if (cMax < vMax)
@@ -173,7 +184,8 @@ void ScrollRect::setNormalizedOnAxis(float value, int axis) {
     if (!content || !std::isfinite(value))
         return;
     updateBounds();
-    const float hidden = component(mContentBounds.size(), axis) - component(mViewBounds.size(), axis);
+    const float hidden =
+        component(mContentBounds.size(), axis) - component(mViewBounds.size(), axis);
     const float targetMin = component(mViewBounds.min, axis) - value * hidden;
     const float shift = targetMin - component(mContentBounds.min, axis);
     if (std::fabs(shift) > 0.01f) {
@@ -224,9 +236,10 @@ void ScrollRect::lateUpdate(float dt) {
         mVelocity = Vec2::lerp(mVelocity, fresh, std::min(1.0f, delta * 10.0f));
     }
     const Vec2 position = content->anchoredPosition();
-    const bool moved = !mHavePrev || position != mPrevPosition ||
-                       mContentBounds.min != mPrevContentBounds.min || mContentBounds.max != mPrevContentBounds.max ||
-                       mViewBounds.min != mPrevViewBounds.min || mViewBounds.max != mPrevViewBounds.max;
+    const bool moved =
+        !mHavePrev || position != mPrevPosition || mContentBounds.min != mPrevContentBounds.min ||
+        mContentBounds.max != mPrevContentBounds.max || mViewBounds.min != mPrevViewBounds.min ||
+        mViewBounds.max != mPrevViewBounds.max;
     if (moved) {
         mPrevPosition = position;
         mPrevContentBounds = mContentBounds;

@@ -21,7 +21,7 @@ class ScrollRect : public Component,
                    public DragHandler,
                    public EndDragHandler,
                    public ScrollHandler {
-public:
+  public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     const char* typeName() const override { return "ScrollRect"; }
@@ -74,9 +74,10 @@ public:
     // How far content dragged past the edge actually moves: less and less the further it goes.
     static float rubberDelta(float overStretching, float viewSize);
     // Critically damped approach of `target`, as springs back use.
-    static float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
+    static float smoothDamp(float current, float target, float& velocity, float smoothTime,
+                            float dt);
 
-private:
+  private:
     friend void registerUiComponents();
 
     struct Bounds {

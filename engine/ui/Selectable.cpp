@@ -116,7 +116,9 @@ void Selectable::update(float dt) {
     g->setTint(Color::lerp(mFadeFrom, mFadeTo, t));
 }
 
-void Selectable::onEnable() { applyTint(true); }
+void Selectable::onEnable() {
+    applyTint(true);
+}
 
 void Selectable::onDisable() {
     mPressed = false;

@@ -18,7 +18,7 @@ class Selectable : public Component,
                    public PointerUpHandler,
                    public PointerEnterHandler,
                    public PointerExitHandler {
-public:
+  public:
     enum class Transition { None, ColorTint };
     enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
@@ -58,7 +58,7 @@ public:
     void onPointerEnter(PointerEventData& event) override;
     void onPointerExit(PointerEventData& event) override;
 
-protected:
+  protected:
     friend void registerUiComponents();
 
     // The tint for a state, and applying it (at once, or fading from the current tint).
@@ -70,7 +70,7 @@ protected:
     ColorBlock mColors;
     Ref<Graphic> mTargetGraphic;
 
-private:
+  private:
     bool mPressed = false;
     bool mHovered = false;
     bool mHaveState = false;

@@ -48,8 +48,12 @@ void Slider::setDirection(Direction direction) {
     updateVisuals();
 }
 
-void Slider::setValue(float value) { set(value, true); }
-void Slider::setValueWithoutNotify(float value) { set(value, false); }
+void Slider::setValue(float value) {
+    set(value, true);
+}
+void Slider::setValueWithoutNotify(float value) {
+    set(value, false);
+}
 
 float Slider::normalizedValue() const {
     const float range = mMaxValue - mMinValue;
@@ -107,15 +111,18 @@ void Slider::updateFromPointer(Vec2 screenPoint) {
     // The track the value is read along: the handle's or the fill's parent, else the slider.
     RectTransform* track = nullptr;
     if (RectTransform* h = mHandleRect.get())
-        track = h->gameObject().parentObject() ? h->gameObject().parentObject()->rectTransform() : nullptr;
+        track = h->gameObject().parentObject() ? h->gameObject().parentObject()->rectTransform()
+                                               : nullptr;
     if (!track)
         if (RectTransform* f = mFillRect.get())
-            track = f->gameObject().parentObject() ? f->gameObject().parentObject()->rectTransform() : nullptr;
+            track = f->gameObject().parentObject() ? f->gameObject().parentObject()->rectTransform()
+                                                   : nullptr;
     if (!track)
         track = gameObject().rectTransform();
     if (!track)
         return;
-    const Vec3 local = track->localToWorldMatrix().inverse().transformPoint(Vec3(screenPoint, 0.0f));
+    const Vec3 local =
+        track->localToWorldMatrix().inverse().transformPoint(Vec3(screenPoint, 0.0f));
     const Rect r = track->rect();
     const float size = horizontal() ? r.width : r.height;
     if (!(size > 0.0f))
@@ -149,6 +156,8 @@ void Slider::onDrag(PointerEventData& event) {
         updateFromPointer(event.position);
 }
 
-void Slider::onInitializePotentialDrag(PointerEventData& event) { (void)event; }
+void Slider::onInitializePotentialDrag(PointerEventData& event) {
+    (void)event;
+}
 
 } // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 class RectTransform;
 
 class Slider : public Selectable, public DragHandler, public InitializePotentialDragHandler {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     const char* typeName() const override { return "Slider"; }
@@ -44,15 +44,19 @@ public:
     void onDrag(PointerEventData& event) override;
     void onInitializePotentialDrag(PointerEventData& event) override;
 
-private:
+  private:
     friend void registerUiComponents();
 
     float clampValue(float value) const;
     bool set(float value, bool notify);
     void updateVisuals();
     void updateFromPointer(Vec2 screenPoint);
-    bool horizontal() const { return mDirection == Direction::LeftToRight || mDirection == Direction::RightToLeft; }
-    bool reversed() const { return mDirection == Direction::RightToLeft || mDirection == Direction::TopToBottom; }
+    bool horizontal() const {
+        return mDirection == Direction::LeftToRight || mDirection == Direction::RightToLeft;
+    }
+    bool reversed() const {
+        return mDirection == Direction::RightToLeft || mDirection == Direction::TopToBottom;
+    }
 
     float mMinValue = 0.0f;
     float mMaxValue = 1.0f;

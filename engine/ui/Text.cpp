@@ -22,7 +22,9 @@ bool sameSettings(const TextLayout::Settings& a, const TextLayout::Settings& b) 
            a.minSize == b.minSize && a.maxSize == b.maxSize;
 }
 
-float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float finiteOr(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 
 } // namespace
 
@@ -136,7 +138,8 @@ TextLayout::Settings Text::settings() const {
 
 const TextLayout::Result& Text::layout() {
     const TextLayout::Settings s = settings();
-    if (!mLayoutValid || mLayoutGeneration != FontLibrary::generation() || !sameSettings(s, mLayoutSettings)) {
+    if (!mLayoutValid || mLayoutGeneration != FontLibrary::generation() ||
+        !sameSettings(s, mLayoutSettings)) {
         mLayout = TextLayout::layout(codePoints(), s);
         mLayoutSettings = s;
         mLayoutGeneration = FontLibrary::generation();
@@ -148,7 +151,8 @@ const TextLayout::Result& Text::layout() {
 Vec2 Text::preferredSize() {
     // Layout groups ask several times a frame; the answer only changes with the settings.
     TextLayout::Settings s = settings();
-    if (mPreferredValid && mPreferredGeneration == FontLibrary::generation() && sameSettings(s, mPreferredSettings))
+    if (mPreferredValid && mPreferredGeneration == FontLibrary::generation() &&
+        sameSettings(s, mPreferredSettings))
         return mPreferred;
     mPreferredSettings = s;
     mPreferredGeneration = FontLibrary::generation();
@@ -187,7 +191,8 @@ void Text::populateMesh(UiMesh& mesh) {
     if (mOutline && mOutlineWidth > 0.0f && mOutlineColor.a > 0.0f) {
         const Color ring = mOutlineColor.withAlpha(mOutlineColor.a * body.a);
         const float w = mOutlineWidth, d = w * 0.7071f;
-        const Vec2 offsets[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+        const Vec2 offsets[8] = {{w, 0}, {-w, 0}, {0, w},  {0, -w},
+                                 {d, d}, {-d, d}, {d, -d}, {-d, -d}};
         for (const Vec2& o : offsets)
             emit(o, ring);
     }

@@ -16,11 +16,17 @@ namespace engine {
 void registerUiComponents();
 
 class Text : public Graphic {
-public:
+  public:
     enum class Alignment {
-        UpperLeft, UpperCenter, UpperRight,
-        MiddleLeft, MiddleCenter, MiddleRight,
-        LowerLeft, LowerCenter, LowerRight
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
     };
 
     const char* typeName() const override { return "Text"; }
@@ -65,7 +71,7 @@ public:
     // Unwrapped width; height wrapped at the current width.
     Vec2 preferredSize() override;
 
-private:
+  private:
     friend void registerUiComponents();
 
     TextLayout::Settings settings() const;

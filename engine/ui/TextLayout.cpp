@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 struct Measured {
     Font* font = nullptr;
@@ -19,8 +21,8 @@ struct Measured {
 
 } // namespace
 
-TextLayout::Result TextLayout::layoutAt(std::u32string_view text, const Settings& s,
-                                        float fontSize, bool emitQuads) {
+TextLayout::Result TextLayout::layoutAt(std::u32string_view text, const Settings& s, float fontSize,
+                                        bool emitQuads) {
     Result result;
     result.fontSize = fontSize;
     Font* primary = FontLibrary::primary(s.style);
@@ -39,9 +41,11 @@ TextLayout::Result TextLayout::layoutAt(std::u32string_view text, const Settings
             continue;
         glyphs[i].font = resolved.font;
         glyphs[i].glyph = resolved.glyph;
-        glyphs[i].advance = resolved.font->glyphMetrics(resolved.glyph).advance * fontSize * (tab ? 4.0f : 1.0f);
+        glyphs[i].advance =
+            resolved.font->glyphMetrics(resolved.glyph).advance * fontSize * (tab ? 4.0f : 1.0f);
         if (i > 0 && glyphs[i - 1].font == resolved.font && glyphs[i - 1].glyph)
-            glyphs[i - 1].advance += resolved.font->kerning(glyphs[i - 1].glyph, resolved.glyph) * fontSize;
+            glyphs[i - 1].advance +=
+                resolved.font->kerning(glyphs[i - 1].glyph, resolved.glyph) * fontSize;
     }
 
     // Lines.

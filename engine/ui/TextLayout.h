@@ -13,7 +13,7 @@
 namespace engine {
 
 class TextLayout {
-public:
+  public:
     enum class HAlign { Left, Center, Right };
     enum class VAlign { Upper, Middle, Lower };
 
@@ -22,7 +22,7 @@ public:
         float fontSize = 24.0f;     // canvas units per em
         float pixelsPerUnit = 1.0f; // screen pixels per canvas unit (picks the atlas size)
         float width = 0.0f, height = 0.0f;
-        bool wrap = true;           // break lines wider than `width` at spaces
+        bool wrap = true; // break lines wider than `width` at spaces
         HAlign hAlign = HAlign::Left;
         VAlign vAlign = VAlign::Upper;
         float lineSpacing = 1.0f;
@@ -44,16 +44,16 @@ public:
     struct Result {
         std::vector<Quad> quads;
         std::vector<Line> lines;
-        float fontSize = 0.0f;     // the size used (best fit may shrink it)
-        float height = 0.0f;       // height of the block of lines
-        float width = 0.0f;        // widest line
+        float fontSize = 0.0f; // the size used (best fit may shrink it)
+        float height = 0.0f;   // height of the block of lines
+        float width = 0.0f;    // widest line
     };
 
     static Result layout(std::u32string_view text, const Settings& settings);
     // The size the text needs on one line per explicit break (no wrapping).
     static Vec2 preferredSize(std::u32string_view text, const Settings& settings);
 
-private:
+  private:
     static Result layoutAt(std::u32string_view text, const Settings& settings, float fontSize,
                            bool emitQuads);
 };

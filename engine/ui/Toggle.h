@@ -10,7 +10,7 @@ namespace engine {
 class Graphic;
 
 class Toggle : public Selectable, public PointerClickHandler {
-public:
+  public:
     const char* typeName() const override { return "Toggle"; }
 
     bool isOn() const { return mIsOn; }
@@ -25,7 +25,7 @@ public:
     void start() override;
     void onPointerClick(PointerEventData& event) override;
 
-private:
+  private:
     friend void registerUiComponents();
     void showGraphic();
 

@@ -28,9 +28,7 @@ namespace {
 
 // The component type a registry builder is for.
 template <class B> struct BuilderTarget;
-template <class T> struct BuilderTarget<ComponentRegistry::Builder<T>> {
-    using type = T;
-};
+template <class T> struct BuilderTarget<ComponentRegistry::Builder<T>> { using type = T; };
 
 bool parseColorInto(std::string_view text, Color& out) {
     Color c;
@@ -52,7 +50,8 @@ void registerUiComponents() {
         using T = typename BuilderTarget<std::remove_reference_t<decltype(b)>>::type;
         b.field("interactable", &Selectable::setInteractable)
             .enumField("transition", &Selectable::mTransition,
-                       {{"none", Selectable::Transition::None}, {"colorTint", Selectable::Transition::ColorTint}})
+                       {{"none", Selectable::Transition::None},
+                        {"colorTint", Selectable::Transition::ColorTint}})
             .field("targetGraphic", &Selectable::mTargetGraphic);
         const auto color = [&b](const char* name, Color Selectable::ColorBlock::*member) {
             b.custom(name, [member](T& s, std::string_view v) {
@@ -63,13 +62,11 @@ void registerUiComponents() {
         color("highlightedColor", &Selectable::ColorBlock::highlighted);
         color("pressedColor", &Selectable::ColorBlock::pressed);
         color("disabledColor", &Selectable::ColorBlock::disabled);
-        b.custom("colorMultiplier",
-                 [](T& s, std::string_view v) {
-                     return detail::parseValue(v, static_cast<Selectable&>(s).mColors.colorMultiplier);
-                 })
-            .custom("fadeDuration", [](T& s, std::string_view v) {
-                return detail::parseValue(v, static_cast<Selectable&>(s).mColors.fadeDuration);
-            });
+        b.custom("colorMultiplier", [](T& s, std::string_view v) {
+             return detail::parseValue(v, static_cast<Selectable&>(s).mColors.colorMultiplier);
+         }).custom("fadeDuration", [](T& s, std::string_view v) {
+            return detail::parseValue(v, static_cast<Selectable&>(s).mColors.fadeDuration);
+        });
     };
     auto addLayoutGroupFields = [](auto& b) {
         using A = LayoutGroup::Alignment;
@@ -90,8 +87,10 @@ void registerUiComponents() {
         b.field("spacing", &HorizontalOrVerticalLayoutGroup::mSpacing)
             .field("childControlWidth", &HorizontalOrVerticalLayoutGroup::mChildControlWidth)
             .field("childControlHeight", &HorizontalOrVerticalLayoutGroup::mChildControlHeight)
-            .field("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::mChildForceExpandWidth)
-            .field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::mChildForceExpandHeight);
+            .field("childForceExpandWidth",
+                   &HorizontalOrVerticalLayoutGroup::mChildForceExpandWidth)
+            .field("childForceExpandHeight",
+                   &HorizontalOrVerticalLayoutGroup::mChildForceExpandHeight);
     };
 
     ComponentRegistry::add<Canvas>("Canvas")
@@ -119,7 +118,9 @@ void registerUiComponents() {
                      return true;
                  })
             .enumField("type", &Image::mType,
-                       {{"simple", Image::Type::Simple}, {"sliced", Image::Type::Sliced}, {"filled", Image::Type::Filled}})
+                       {{"simple", Image::Type::Simple},
+                        {"sliced", Image::Type::Sliced},
+                        {"filled", Image::Type::Filled}})
             .enumField("fillMethod", &Image::mFillMethod,
                        {{"horizontal", Image::FillMethod::Horizontal},
                         {"vertical", Image::FillMethod::Vertical},
@@ -134,18 +135,16 @@ void registerUiComponents() {
     {
         auto b = ComponentRegistry::add<RawImage>("RawImage");
         addGraphicFields(b);
-        b.custom("texture",
-                 [](RawImage& r, std::string_view v) {
-                     r.loadTexture(v);
-                     return true;
-                 })
-            .custom("uvRect", [](RawImage& r, std::string_view v) {
-                Vec4 uv;
-                if (!detail::parseValue(v, uv))
-                    return false;
-                r.setUvRect({uv.x, uv.y, uv.z, uv.w});
-                return true;
-            });
+        b.custom("texture", [](RawImage& r, std::string_view v) {
+             r.loadTexture(v);
+             return true;
+         }).custom("uvRect", [](RawImage& r, std::string_view v) {
+            Vec4 uv;
+            if (!detail::parseValue(v, uv))
+                return false;
+            r.setUvRect({uv.x, uv.y, uv.z, uv.w});
+            return true;
+        });
     }
     {
         using A = Text::Alignment;

@@ -15,7 +15,7 @@ class Texture;
 class UiMesh;
 
 class UiDrawList {
-public:
+  public:
     struct Vertex {
         Vec2 position;
         Vec2 uv;
@@ -24,7 +24,7 @@ public:
     struct Batch {
         std::shared_ptr<Texture> texture; // nullptr: white
         bool clipped = false;
-        Rect clip;                        // screen pixels, when clipped
+        Rect clip; // screen pixels, when clipped
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;
     };
@@ -41,7 +41,7 @@ public:
     // Changes whenever the geometry does; the renderer skips a redraw when it is unchanged.
     uint64_t hash() const;
 
-private:
+  private:
     std::vector<Vertex> mVertices;
     std::vector<uint32_t> mIndices;
     std::vector<Batch> mBatches;

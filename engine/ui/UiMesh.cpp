@@ -3,7 +3,9 @@
 
 namespace engine {
 
-void UiMesh::setTexture(std::shared_ptr<Texture> texture) { mTexture = std::move(texture); }
+void UiMesh::setTexture(std::shared_ptr<Texture> texture) {
+    mTexture = std::move(texture);
+}
 
 UiMesh::Part& UiMesh::currentPart() {
     if (mParts.empty() || mParts.back().texture != mTexture)
@@ -26,7 +28,8 @@ void UiMesh::addTriangle(uint32_t a, uint32_t b, uint32_t c) {
 
 void UiMesh::addQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color) {
     const Vec2 corners[4] = {{min.x, min.y}, {min.x, max.y}, {max.x, max.y}, {max.x, min.y}};
-    const Vec2 uvs[4] = {{uvMin.x, uvMin.y}, {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}};
+    const Vec2 uvs[4] = {
+        {uvMin.x, uvMin.y}, {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}};
     addQuad(corners, uvs, color);
 }
 

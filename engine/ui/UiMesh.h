@@ -14,7 +14,7 @@ namespace engine {
 class Texture;
 
 class UiMesh {
-public:
+  public:
     struct Vertex {
         Vec2 position;
         Vec2 uv;
@@ -41,7 +41,7 @@ public:
     const std::vector<uint32_t>& indices() const { return mIndices; }
     const std::vector<Part>& parts() const { return mParts; }
 
-private:
+  private:
     Part& currentPart();
 
     std::vector<Vertex> mVertices;

@@ -10,7 +10,7 @@ namespace engine {
 class UiDrawList;
 
 class UiRenderer {
-public:
+  public:
     // Installs the provider on the renderer (registerUiComponents does it).
     static void install();
     // Builds the lists of this moment; valid until the next call.

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Utf8 {
-public:
+  public:
     static constexpr char32_t REPLACEMENT = 0xFFFD;
 
     // Every code point of `text`; malformed, overlong and surrogate sequences each give one

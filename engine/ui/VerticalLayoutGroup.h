@@ -6,7 +6,7 @@
 namespace engine {
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     const char* typeName() const override { return "VerticalLayoutGroup"; }
     void calculateLayout(int axis) override { calculateAlongAxis(axis, true); }
     void setLayout(int axis) override { setChildrenAlongAxis(axis, true); }

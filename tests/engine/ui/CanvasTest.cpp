@@ -36,13 +36,19 @@ TEST(CanvasScaleTest, FitsTheReferenceLayoutAndNeverDividesByZero) {
         {"shrink picks the larger ratio", {1536, 2048}, ref, M::Shrink, 0.5f, 1536.0f / 540.0f},
         {"match width", {1080, 2340}, ref, M::MatchWidthOrHeight, 0.0f, 2.0f},
         {"match height", {1080, 2340}, ref, M::MatchWidthOrHeight, 1.0f, 2340.0f / 960.0f},
-        {"halfway is the geometric mean", {1080, 3840}, ref, M::MatchWidthOrHeight, 0.5f, std::sqrt(2.0f * 4.0f)},
+        {"halfway is the geometric mean",
+         {1080, 3840},
+         ref,
+         M::MatchWidthOrHeight,
+         0.5f,
+         std::sqrt(2.0f * 4.0f)},
         {"minimized window", {0, 0}, ref, M::Expand, 0.5f, 1.0f},
         {"no reference size", {1080, 1920}, {0, 0}, M::MatchWidthOrHeight, 0.5f, 1.0f},
         {"not a number", {nan, 1920}, ref, M::Expand, 0.5f, 1.0f},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(Canvas::computeScale(c.screen, c.reference, c.mode, c.match), c.expected, 1e-4f) << c.name;
+        EXPECT_NEAR(Canvas::computeScale(c.screen, c.reference, c.mode, c.match), c.expected, 1e-4f)
+            << c.name;
 }
 
 TEST_F(UiTest, CanvasCoversTheScreenAndFollowsItsChanges) {
@@ -68,7 +74,7 @@ TEST_F(UiTest, CanvasCoversTheScreenAndFollowsItsChanges) {
 }
 
 class DrawTest : public UiTest {
-protected:
+  protected:
     UiDrawList draw() {
         Canvas::forceUpdateCanvases();
         UiDrawList list;
@@ -126,12 +132,13 @@ TEST_F(DrawTest, NestedSortingCanvasDrawsOnItsOwnAndMaskGraphicCanHide) {
 }
 
 class ImageMeshTest : public UiTest {
-protected:
+  protected:
     // An 80x80 sprite with 20-pixel borders at 2 pixels per unit: 10-unit corners.
     void SetUp() override {
         UiTest::SetUp();
         auto texture = Texture::fromPixels(80, 80, std::vector<uint8_t>(80 * 80 * 4, 255));
-        sprite = std::make_shared<Sprite>(texture, Rect(0, 0, 80, 80), Vec2(0.5f, 0.5f), 2.0f, Vec4(20, 20, 20, 20));
+        sprite = std::make_shared<Sprite>(texture, Rect(0, 0, 80, 80), Vec2(0.5f, 0.5f), 2.0f,
+                                          Vec4(20, 20, 20, 20));
         image = &element("image", {270, 480}, {200, 100})->addComponent<Image>();
         image->setSprite(sprite);
     }
@@ -182,15 +189,19 @@ TEST_F(ImageMeshTest, FilledImagesCoverTheirShareOfTheRect) {
         int origin;
         float amount;
     };
-    for (Case c : {Case{Image::FillMethod::Horizontal, 0, 0.3f}, {Image::FillMethod::Horizontal, 1, 0.3f},
-                   {Image::FillMethod::Vertical, 0, 0.75f}, {Image::FillMethod::Radial360, 0, 0.25f},
-                   {Image::FillMethod::Radial360, 2, 0.6f}, {Image::FillMethod::Radial360, 3, 1.0f},
+    for (Case c : {Case{Image::FillMethod::Horizontal, 0, 0.3f},
+                   {Image::FillMethod::Horizontal, 1, 0.3f},
+                   {Image::FillMethod::Vertical, 0, 0.75f},
+                   {Image::FillMethod::Radial360, 0, 0.25f},
+                   {Image::FillMethod::Radial360, 2, 0.6f},
+                   {Image::FillMethod::Radial360, 3, 1.0f},
                    {Image::FillMethod::Radial360, 1, 0.0f}}) {
         image->setFillMethod(c.method);
         image->setFillOrigin(c.origin);
         image->setFillAmount(c.amount);
         UiMesh m = mesh();
-        SCOPED_TRACE(testing::Message() << int(c.method) << " origin " << c.origin << " amount " << c.amount);
+        SCOPED_TRACE(testing::Message()
+                     << int(c.method) << " origin " << c.origin << " amount " << c.amount);
         if (c.method != Image::FillMethod::Radial360)
             EXPECT_NEAR(area(m), 200.0f * 100.0f * c.amount, 0.5f);
         else if (c.amount == 0.0f || c.amount == 1.0f || c.amount == 0.25f)

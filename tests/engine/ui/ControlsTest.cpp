@@ -11,7 +11,7 @@ using uitest::UiTest;
 namespace {
 
 class SliderTest : public UiTest {
-protected:
+  protected:
     // A 400-wide track from x 70 to 470 with a fill and a handle, range 0..10.
     void SetUp() override {
         UiTest::SetUp();

@@ -12,7 +12,7 @@ using uitest::UiTest;
 namespace {
 
 class HitTest : public UiTest {
-public:
+  public:
     // Two overlapping images; "top" is the later sibling, so it is drawn above "bottom".
     void SetUp() override {
         UiTest::SetUp();
@@ -34,14 +34,16 @@ TEST_F(HitTest, TopmostFirstAndWhatLetsTouchesThrough) {
     const std::vector<Case> cases{
         {"later sibling is on top", [](HitTest&) {}, "top"},
         {"inactive object is skipped", [](HitTest& t) { t.top->setActive(false); }, "bottom"},
-        {"disabled graphic is skipped", [](HitTest& t) { t.top->getComponent<Image>()->setEnabled(false); }, "bottom"},
+        {"disabled graphic is skipped",
+         [](HitTest& t) { t.top->getComponent<Image>()->setEnabled(false); }, "bottom"},
         {"raycastTarget false lets it through",
          [](HitTest& t) { t.top->getComponent<Image>()->setRaycastTarget(false); }, "bottom"},
         {"group that does not block lets its branch through",
          [](HitTest& t) { t.top->addComponent<CanvasGroup>().setBlocksRaycasts(false); }, "bottom"},
         {"non-interactable group still blocks",
          [](HitTest& t) { t.top->addComponent<CanvasGroup>().setInteractable(false); }, "top"},
-        {"reordered siblings swap", [](HitTest& t) { t.top->transform().setAsFirstSibling(); }, "bottom"},
+        {"reordered siblings swap", [](HitTest& t) { t.top->transform().setAsFirstSibling(); },
+         "bottom"},
         {"inactive canvas hits nothing", [](HitTest& t) { t.mCanvasObject->setActive(false); }, ""},
     };
     for (const auto& c : cases) {
@@ -81,7 +83,7 @@ TEST_F(HitTest, PointerOverUiFollowsTheFingerAndAnswersOnTheFrameItLifts) {
 }
 
 class ButtonTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         auto* o = element("button", {270, 480}, {200, 80});

@@ -31,13 +31,15 @@ testing::AssertionResult near(const Rect& a, const Rect& e) {
     const auto close = [](float x, float y) { return std::fabs(x - y) < 1e-3f; };
     if (close(a.x, e.x) && close(a.y, e.y) && close(a.width, e.width) && close(a.height, e.height))
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "placed at " << a.x << "," << a.y << " " << a.width << "x" << a.height
-                                       << ", expected " << e.x << "," << e.y << " " << e.width << "x" << e.height;
+    return testing::AssertionFailure()
+           << "placed at " << a.x << "," << a.y << " " << a.width << "x" << a.height
+           << ", expected " << e.x << "," << e.y << " " << e.width << "x" << e.height;
 }
 
 class LayoutTest : public UiTest {
-protected:
-    RectTransform* child(GameObject* parent, const char* name, float prefW, float prefH, float flexW = -1) {
+  protected:
+    RectTransform* child(GameObject* parent, const char* name, float prefW, float prefH,
+                         float flexW = -1) {
         auto* o = GameObject::create(name, &parent->transform(), true);
         auto& e = o->addComponent<LayoutElement>();
         e.setPreferredSize(prefW, prefH);
@@ -126,7 +128,8 @@ TEST_F(LayoutTest, ZeroSizeParentGivesFiniteRects) {
     for (const RectTransform* rt : {a, b}) {
         const Vec3 p = rt->localPosition();
         const Rect r = rt->rect();
-        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r.width) && std::isfinite(r.height));
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r.width) &&
+                    std::isfinite(r.height));
     }
 }
 

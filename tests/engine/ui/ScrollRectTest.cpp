@@ -16,7 +16,7 @@ using uitest::UiTest;
 namespace {
 
 class ScrollTest : public UiTest {
-protected:
+  protected:
     // A 300x300 view at the screen's centre over a column of `contentHeight`, top-aligned.
     void build(float contentHeight, ScrollRect::MovementType type) {
         auto* view = element("scroll", {270, 480}, {300, 300});

@@ -15,7 +15,9 @@ using namespace engine;
 
 namespace {
 
-std::u32string U(const std::string& s) { return Utf8::decode(s); }
+std::u32string U(const std::string& s) {
+    return Utf8::decode(s);
+}
 
 TEST(Utf8Test, DecodesValidTextAndReplacesEachDamagedSequence) {
     const char32_t R = Utf8::REPLACEMENT;
@@ -29,7 +31,10 @@ TEST(Utf8Test, DecodesValidTextAndReplacesEachDamagedSequence) {
         {"cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8", U"\u041F\u0440\u0438"},
         {"icon in the private use area", "\xEF\x85\xB8", U"\uF178"},
         {"four bytes", "\xF0\x9F\x8E\xA8", U"\U0001F3A8"},
-        {"stray continuation", "a\x80" "b", {U'a', R, U'b'}},
+        {"stray continuation",
+         "a\x80"
+         "b",
+         {U'a', R, U'b'}},
         {"truncated at the end", "a\xE2\x82", {U'a', R, R}},
         {"overlong slash", "\xC0\xAF", {R}},
         {"surrogate", "\xED\xA0\x80", {R}},
@@ -45,13 +50,14 @@ TEST(Utf8Test, DecodesValidTextAndReplacesEachDamagedSequence) {
 TEST(IconsTest, NamesExpandAndFormatPatternsStay) {
     EXPECT_EQ(Icons::codePoint("coin"), 0xF178u);
     EXPECT_EQ(Icons::codePoint("no_such_icon"), 0u);
-    EXPECT_EQ(Icons::expand("{coin} {0} x{home}"), Icons::text("coin") + " {0} x" + Icons::text("home"));
+    EXPECT_EQ(Icons::expand("{coin} {0} x{home}"),
+              Icons::text("coin") + " {0} x" + Icons::text("home"));
     EXPECT_EQ(Icons::expand("{unclosed"), "{unclosed");
     EXPECT_EQ(Icons::expand("{nope}{"), "{nope}{");
 }
 
 class TextLayoutTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         FontLibrary::reset();
         if (!FontLibrary::primary(FontLibrary::Style::Regular))
@@ -60,7 +66,8 @@ protected:
         s.height = 400;
     }
     float widthOf(const std::string& text) const { return TextLayout::preferredSize(U(text), s).x; }
-    std::vector<std::u32string> lines(const std::u32string& text, const TextLayout::Result& r) const {
+    std::vector<std::u32string> lines(const std::u32string& text,
+                                      const TextLayout::Result& r) const {
         std::vector<std::u32string> out;
         for (const auto& l : r.lines)
             out.push_back(text.substr(l.begin, l.end - l.begin));
@@ -79,7 +86,8 @@ TEST_F(TextLayoutTest, WrapsAtSpacesBreaksLongWordsAndKeepsExplicitBreaks) {
 
     s.width = widthOf("abcde") + 0.5f;
     const std::u32string word = U"abcdefghij";
-    EXPECT_EQ(lines(word, TextLayout::layout(word, s)), (std::vector<std::u32string>{U"abcde", U"fghij"}));
+    EXPECT_EQ(lines(word, TextLayout::layout(word, s)),
+              (std::vector<std::u32string>{U"abcde", U"fghij"}));
 
     s.width = 1000;
     const std::u32string breaks = U"first\nsecond\n\nfourth";
@@ -87,7 +95,9 @@ TEST_F(TextLayoutTest, WrapsAtSpacesBreaksLongWordsAndKeepsExplicitBreaks) {
     EXPECT_EQ(lines(breaks, b), (std::vector<std::u32string>{U"first", U"second", U"", U"fourth"}));
     // Four lines stack downwards at the line height.
     const auto vm = FontLibrary::primary(s.style)->vmetrics();
-    EXPECT_NEAR(b.height, (vm.ascent - vm.descent) * 20 + 3 * (vm.ascent - vm.descent + vm.lineGap) * 20, 0.01f);
+    EXPECT_NEAR(b.height,
+                (vm.ascent - vm.descent) * 20 + 3 * (vm.ascent - vm.descent + vm.lineGap) * 20,
+                0.01f);
 
     s.wrap = false;
     s.width = 10;
@@ -154,8 +164,10 @@ TEST_F(TextLayoutTest, AtlasUploadsNewGlyphsAndStopsCleanlyWhenFull) {
     EXPECT_EQ(atlas.texture(b.page), texture);
     EXPECT_GT(texture->version(), version);
     const int size = atlas.pageSize();
-    const int px = int((b.uvMin.x + b.uvMax.x) * 0.5f * size), py = int((1.0f - (b.uvMin.y + b.uvMax.y) * 0.5f) * size);
-    EXPECT_EQ(texture->pixel(px, py).a, atlas.pages()[b.page].coverage[size_t(py) * size + px] / 255.0f);
+    const int px = int((b.uvMin.x + b.uvMax.x) * 0.5f * size),
+              py = int((1.0f - (b.uvMin.y + b.uvMax.y) * 0.5f) * size);
+    EXPECT_EQ(texture->pixel(px, py).a,
+              atlas.pages()[b.page].coverage[size_t(py) * size + px] / 255.0f);
 
     // Far more large glyphs than the pages hold: the rest are not drawn, logged once.
     LogCapture log;

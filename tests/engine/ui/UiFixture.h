@@ -21,7 +21,7 @@
 namespace uitest {
 
 class UiTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         reset();
         engine::Engine::initialize();
@@ -41,8 +41,8 @@ protected:
     }
 
     // A child rect of `size` centred at `centre` (canvas units, from the parent's lower-left).
-    static engine::GameObject* element(const std::string& name, engine::GameObject* parent, engine::Vec2 centre,
-                                       engine::Vec2 size) {
+    static engine::GameObject* element(const std::string& name, engine::GameObject* parent,
+                                       engine::Vec2 centre, engine::Vec2 size) {
         auto* o = engine::GameObject::create(name, &parent->transform(), true);
         auto* rt = o->rectTransform();
         rt->setAnchorMin({0, 0});
@@ -72,11 +72,12 @@ protected:
     static void drag(engine::Vec2 from, engine::Vec2 to, int steps = 5, int finger = 1) {
         touch(engine::TouchPhase::Began, from, finger);
         for (int i = 1; i <= steps; ++i)
-            touch(engine::TouchPhase::Moved, engine::Vec2::lerp(from, to, float(i) / steps), finger);
+            touch(engine::TouchPhase::Moved, engine::Vec2::lerp(from, to, float(i) / steps),
+                  finger);
         touch(engine::TouchPhase::Ended, to, finger);
     }
 
-public:
+  public:
     engine::GameObject* mCanvasObject = nullptr;
     engine::Canvas* mCanvas = nullptr;
 };
