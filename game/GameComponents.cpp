@@ -3,7 +3,9 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Button.h"
 #include "game/core/SoundManager.h"
+#include "game/ui/DemoUI.h"
 #include "game/ui/SafeAreaScript.h"
 #include "game/ui/ShowRaycastWithDelay.h"
 #include "game/ui/UIAffector.h"
@@ -29,6 +31,12 @@ void registerUiFrameworkComponents() {
         .field("animationHideName", &ShowRaycastWithDelay::animationHideName)
         .field("animationShowName", &ShowRaycastWithDelay::animationShowName)
         .field("timeDelay", &ShowRaycastWithDelay::timeDelay);
+    ComponentRegistry::add<DemoUI>("DemoUI")
+        .field("windowTemplate", &DemoUI::windowTemplate)
+        .field("captionKey", &DemoUI::captionKey)
+        .field("textKey", &DemoUI::textKey)
+        .field("openButton", &DemoUI::openButton)
+        .field("openButtonShowHide", &DemoUI::openButtonShowHide);
 }
 
 void registerCoreGameComponents() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 #include <functional>
@@ -18,7 +19,6 @@
 
 namespace engine {
 class Button;
-class GameObject;
 class Text;
 } // namespace engine
 
