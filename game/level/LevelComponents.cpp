@@ -1,0 +1,21 @@
+// The level's component types and the fields scene files may set on them.
+#include "game/level/LevelComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/level/CompleteScript.h"
+#include "game/level/DisabledObjectScript.h"
+#include "game/level/GameCameraLerp.h"
+#include "game/level/GameFaderScript.h"
+#include "game/level/GameScript.h"
+#include "game/level/TileScript.h"
+
+void registerLevelComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::add<GameScript>("GameScript").field("GameFader", &GameScript::setGameFader);
+    ComponentRegistry::add<CompleteScript>("CompleteScript");
+    // Tiles are made by the controller; the name lets tools and tests find them by type.
+    ComponentRegistry::add<TileScript>("TileScript");
+    DisabledObjectScript::registerComponent();
+    GameCameraLerp::registerComponent();
+    GameFaderScript::registerComponent();
+}
