@@ -8,6 +8,7 @@
 #include "engine/core/Sequence.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -50,8 +51,10 @@ class ProgressBar : public engine::Component {
     // Redraws the fill from the current step and value.
     void updateProgress();
 
-    // Set in the layout: the mark's sprite.
+    // Set in the layout: the mark's sprite, and the template each step mark is built from
+    // (the layout's own mark is an instance of it).
     std::shared_ptr<engine::Sprite> progressCircleGray;
+    std::string markTemplate = "ui/progress_mark_pref";
 
     static constexpr float GLIDE_SPEED = 2.0f;
     static constexpr float SWELL_SPEED = 2.0f;

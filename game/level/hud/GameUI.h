@@ -11,8 +11,10 @@
 #include "engine/core/Sequence.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Animator;
@@ -147,14 +149,19 @@ class GameUI : public engine::Component {
 
   private:
     void setUp();
-    void openWindow(std::shared_ptr<UIWindow> window, WindowState state, bool modalFader,
-                    bool hideCurrent);
+    // The host protocol: the old window closes, the backdrop comes up when asked, the new
+    // window shows and becomes current.
+    void openWindow(const std::shared_ptr<UIWindow>& window, WindowState state, bool modalFader,
+                    bool hideCurrent, const std::function<void()>& show);
+    void onSkipVideoWatched();
+    void landSecretKey(int slot);
+    static void unavailableWindow(const char* name);
     void showMoves(int movesLeft);
     engine::Task completeCoroutine();
     engine::Task collectRewardCoroutine(engine::Ref<PulseScript> coinIcon,
                                         engine::Ref<engine::Text> valueText, int32_t rewardGold,
                                         bool doubleReward);
-    engine::Task collectSecretKeyCoroutine(engine::Vec3 tileWorldPosition);
+    engine::Task collectSecretKeyCoroutine(engine::Vec3 screenPosition);
     // Launches one flying coin from the coin icon to the gold bar; the bar shows `shownGold`
     // when it lands.
     void launchCoin(PulseScript* coinIcon, int64_t shownGold);
@@ -190,10 +197,11 @@ class GameUI : public engine::Component {
     bool mCompleteStarted = false;
     bool mCollectStarted = false;
     bool mLevelFinished = false;
+    bool mRewardShown = false;
     bool mSkipPending = false;
     bool mSkipDone = false;
+    bool mLeaving = false;
     engine::SequenceHandle mCompleteHandle;
     engine::SequenceHandle mCollectHandle;
-    // Shared with late callbacks (videos, the meter): false once this HUD is gone.
-    std::shared_ptr<bool> mAlive;
+    std::vector<engine::Connection> mConnections;
 };
