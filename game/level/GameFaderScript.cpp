@@ -13,7 +13,9 @@ void GameFaderScript::registerComponent() {
         .field("MaxAlpha", &GameFaderScript::mMaxAlpha);
 }
 
-void GameFaderScript::onCreate() { mSpriteRenderer = getComponent<engine::SpriteRenderer>(); }
+void GameFaderScript::onCreate() {
+    mSpriteRenderer = getComponent<engine::SpriteRenderer>();
+}
 
 void GameFaderScript::start() {
     setSpriteAlpha(mInitAlpha);
@@ -31,7 +33,9 @@ void GameFaderScript::startHiding(float maxAlpha, float speed) {
     mState = FaderState::Hiding;
 }
 
-void GameFaderScript::startHiding() { startHiding(mMaxAlpha, 4.0f); }
+void GameFaderScript::startHiding() {
+    startHiding(mMaxAlpha, 4.0f);
+}
 
 void GameFaderScript::startShowing(float fromAlpha, float maxAlpha, float speed) {
     mMaxAlpha = maxAlpha;
@@ -42,7 +46,9 @@ void GameFaderScript::startShowing(float fromAlpha, float maxAlpha, float speed)
     mState = FaderState::Showing;
 }
 
-void GameFaderScript::startShowing() { startShowing(0.0f, mMaxAlpha, 4.0f); }
+void GameFaderScript::startShowing() {
+    startShowing(0.0f, mMaxAlpha, 4.0f);
+}
 
 void GameFaderScript::update(float dt) {
     // Only a fade touches the colour, so a fader left shown keeps the alpha it started with.
@@ -67,7 +73,9 @@ void GameFaderScript::update(float dt) {
     }
 }
 
-void GameFaderScript::applyColor() { setSpriteAlpha(mAlpha * mMaxAlpha); }
+void GameFaderScript::applyColor() {
+    setSpriteAlpha(mAlpha * mMaxAlpha);
+}
 
 void GameFaderScript::setSpriteAlpha(float alpha) {
     // Built in code, the sprite may have been added after the fader.

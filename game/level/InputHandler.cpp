@@ -16,7 +16,9 @@ bool isActive(TouchPhase phase) {
 
 } // namespace
 
-engine::Vec2 InputHandler::Position() const { return engine::Input::mousePosition(); }
+engine::Vec2 InputHandler::Position() const {
+    return engine::Input::mousePosition();
+}
 
 void InputHandler::switchToState(InputState state, const ProcessState& processState) {
     if (state == mState)
@@ -36,8 +38,8 @@ void InputHandler::update(const ProcessState& processState) {
 
     // A phone has nothing to tell while no finger is down; a desktop's pointer is always
     // there, so its owner hears every frame.
-    if (engine::Device::type() != engine::Device::Type::Desktop &&
-        mState == InputState::None && lastState == InputState::None)
+    if (engine::Device::type() != engine::Device::Type::Desktop && mState == InputState::None &&
+        lastState == InputState::None)
         return;
 
     if (processState)

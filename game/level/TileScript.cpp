@@ -82,7 +82,9 @@ void TileScript::createMesh(bool flip) {
         top = 1.0f - top;
         bottom = 1.0f - bottom;
     }
-    mesh->setUVs({{u - du * 0.5f, top}, {u + du * 0.5f, top}, {u + du * 0.5f, bottom},
+    mesh->setUVs({{u - du * 0.5f, top},
+                  {u + du * 0.5f, top},
+                  {u + du * 0.5f, bottom},
                   {u - du * 0.5f, bottom}});
     mesh->setTriangles({0, 1, 2, 2, 3, 0});
     mesh->recalculateNormals();
@@ -121,8 +123,8 @@ void TileScript::createDepthMeshObject() {
     mesh->setVertices(std::move(vertices));
     mesh->setUVs(std::move(uvs));
     // Bottom, right, top and left sides, then the back; the front stays open for the face.
-    mesh->setTriangles({0, 1, 5, 5, 4, 0, 1, 2, 6, 6, 5, 1, 2, 3, 7, 7, 6, 2,
-                        3, 0, 4, 4, 7, 3, 4, 5, 6, 6, 7, 4});
+    mesh->setTriangles(
+        {0, 1, 5, 5, 4, 0, 1, 2, 6, 6, 5, 1, 2, 3, 7, 7, 6, 2, 3, 0, 4, 4, 7, 3, 4, 5, 6, 6, 7, 4});
     mesh->recalculateNormals();
 
     engine::MeshRenderer* renderer = mDepthRenderer.get();
@@ -176,7 +178,9 @@ void TileScript::flyTo(int cellX, int cellY, bool sin) {
     flyTo(mTessellation->getTargetPosition(cellX, cellY), sin);
 }
 
-void TileScript::flyHome(bool sin) { flyTo(mCurrentPosition.x, mCurrentPosition.y, sin); }
+void TileScript::flyHome(bool sin) {
+    flyTo(mCurrentPosition.x, mCurrentPosition.y, sin);
+}
 
 void TileScript::finishFlight() {
     if (mFlying == FlyMode::None)
@@ -209,9 +213,8 @@ engine::Vec3 TileScript::hopPosition(float p) const {
     const float from = alongX ? mFlyFrom.x : mFlyFrom.y;
     const float to = alongX ? mFlyTo.x : mFlyTo.y;
     const float s = to - from >= 0.0f ? 1.0f : -1.0f;
-    const float c = mTessellation ? (alongX ? mTessellation->CellSize().x
-                                            : mTessellation->CellSize().y)
-                                  : 0.0f;
+    const float c =
+        mTessellation ? (alongX ? mTessellation->CellSize().x : mTessellation->CellSize().y) : 0.0f;
     // Out by up to half a cell, then in from half a cell short of the target: a tile hopping
     // over a wide block skips the middle instead of sliding across it. Both halves meet at
     // half a cell when the hop is one cell long.
