@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/SoundManager.h"
 #include "game/level/LevelComponents.h"
+#include "game/level/hud/HudComponents.h"
 #include "game/ui/DemoUI.h"
 #include "game/ui/SafeAreaScript.h"
 #include "game/ui/ShowRaycastWithDelay.h"
@@ -60,4 +61,5 @@ void registerGameComponents() {
         .field("HideOnStart", &UIFaderScript::HideOnStart)
         .field("InitAlpha", &UIFaderScript::InitAlpha);
     registerLevelComponents();
+    registerHudComponents();
 }

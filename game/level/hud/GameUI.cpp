@@ -1,0 +1,722 @@
+// The level HUD: set-up of the controls, the window host, the skip, the completion, the
+// counting of the reward into the gold bar and the hand-back to the level controller.
+#include "game/level/hud/GameUI.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/Game.h"
+#include "game/core/SoundManager.h"
+#include "game/core/User.h"
+#include "game/features/rvmeter/RvMeterScript.h"
+#include "game/level/GameScript.h"
+#include "game/level/ProgressBar.h"
+#include "game/level/SpecialMode.h"
+#include "game/level/Tessellation.h"
+#include "game/level/TileScript.h"
+#include "game/level/hud/FlyingCoinScript.h"
+#include "game/level/hud/HardLevelWindow.h"
+#include "game/level/hud/HudText.h"
+#include "game/level/hud/LevelFailedWindow.h"
+#include "game/level/hud/PulseScript.h"
+#include "game/level/hud/RewardWindow.h"
+#include "game/level/hud/RibbonScript.h"
+#include "game/level/hud/SecretKeyPanelScript.h"
+#include "game/services/Advertisement.h"
+#include "game/ui/SafeAreaScript.h"
+#include "game/ui/UIFaderScript.h"
+#include "game/ui/UIShowHide.h"
+#include "game/ui/UIWindow.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr const char* HUD_TEMPLATE = "ui/level_hud_pref";
+constexpr const char* FADER_TEMPLATE = "ui/ui_fader_pref";
+constexpr const char* FLYING_COIN_TEMPLATE = "ui/flying_coin_pref";
+constexpr const char* FLYING_KEY_TEMPLATE = "ui/flying_key_pref";
+constexpr const char* RIBBON_TEMPLATE = "ui/ribbon_pref";
+constexpr const char* SKIP_PLACE = "RV_Skip";
+
+template <class T> T* componentAt(engine::GameObject* root, std::string_view path) {
+    engine::GameObject* object = root ? root->find(path) : nullptr;
+    return object ? object->getComponent<T>() : nullptr;
+}
+
+engine::Button* buttonAt(engine::GameObject* root, std::string_view path) {
+    return componentAt<engine::Button>(root, path);
+}
+
+void showPanel(UIShowHide* panel, bool visible) {
+    if (panel)
+        panel->show(visible);
+}
+
+SpecialMode::Level* currentSpecialLevel() { return SpecialMode::Inst().Current(); }
+
+std::string movesLine(int movesLeft) {
+    return HudText::format("Moves: {0}", std::to_string(std::max(0, movesLeft)));
+}
+
+bool hasRewardedVideo() {
+    Advertisement* ads = Advertisement::Impl();
+    return ads && ads->Ad().hasRewarded();
+}
+
+} // namespace
+
+GameUI::GameUI() = default;
+GameUI::~GameUI() = default;
+
+void GameUI::setGameScript(::GameScript* gameScript) { mGameScript = gameScript; }
+
+void GameUI::onCreate() { setUp(); }
+
+void GameUI::onDestroy() {
+    mConnections.clear();
+    mCurrentWindow.reset();
+    mState = WindowState::None;
+}
+
+void GameUI::setUp() {
+    engine::GameObject* canvasObject = engine::GameObject::findInScene("canvas");
+    if (!canvasObject) {
+        // A level scene without its own interface gets the standard one.
+        canvasObject = engine::instantiate(HUD_TEMPLATE);
+        if (canvasObject)
+            canvasObject->setName("canvas");
+    }
+    if (!canvasObject) {
+        engine::Log::error("GameUI: no canvas and no template " + std::string(HUD_TEMPLATE));
+        return;
+    }
+    mCanvas = canvasObject->getComponent<engine::Canvas>();
+    mSafeAreaScript = canvasObject->getComponent<::SafeAreaScript>();
+    mSafeArea = canvasObject->find("safe_area");
+    engine::GameObject* safeArea = mSafeArea.get();
+    if (!safeArea)
+        engine::Log::warning("GameUI: the canvas has no safe_area");
+
+    const bool special = SpecialMode::Inst().Enabled();
+    SpecialMode::Level* level = currentSpecialLevel();
+
+    // 1-3: the progress bar and the moves of a move-limited level.
+    mProgressBar = componentAt<::ProgressBar>(safeArea, "pb");
+    engine::GameObject* pb = mProgressBar ? &mProgressBar->gameObject() : nullptr;
+    if (auto* bar = mProgressBar.get())
+        showPanel(bar->UIShowHide(), true);
+    if (special && pb)
+        if (engine::GameObject* text = pb->find("text"))
+            text->setActive(false);
+    mMovesText = componentAt<engine::Text>(pb, "moves_text");
+    if (auto* moves = mMovesText.get()) {
+        if (level && level->MoveRestriction() != 0)
+            moves->setText(movesLine(level->MovesLeft()));
+        else
+            moves->gameObject().setActive(false);
+    }
+
+    // 4-5: skip and home.
+    mSkipButton = componentAt<UIShowHide>(canvasObject, "skip_button");
+    if (auto* button = buttonAt(canvasObject, "skip_button"))
+        mConnections.push_back(button->onClick().subscribe([this] { handleSkipClick(); }));
+    mHomeButton = componentAt<UIShowHide>(canvasObject, "home_button");
+    if (auto* button = buttonAt(canvasObject, "home_button"))
+        mConnections.push_back(button->onClick().subscribe([this] { handleHomeClick(); }));
+    const Config::PictureDesc* picture = Game::CurrentPictureDesc();
+    // The very first picture keeps the player in the level.
+    if (picture && picture->IndexInWorld() > 0 && !special)
+        showPanel(mHomeButton.get(), true);
+
+    // 6: the gold bar.
+    if (engine::GameObject* goldBar = safeArea ? safeArea->find("gold_bar") : nullptr) {
+        mGoldBar = goldBar->getComponent<UIShowHide>();
+        mGoldBarPulse = goldBar->getComponent<PulseScript>();
+        mGoldBarText = componentAt<engine::Text>(goldBar, "text");
+    }
+    showGoldBarValue(Game::User().Gold());
+
+    // 7-8: the hidden developer button.
+    if (auto* button = buttonAt(pb, "cheat_button"))
+        mConnections.push_back(button->onClick().subscribe([this] { handleCheatButtonClick(); }));
+    mCheatSegmentText = componentAt<engine::Text>(canvasObject, "cheat_segment");
+    if (engine::GameObject* segment = canvasObject->find("cheat_segment"))
+        segment->setActive(false);
+
+    // 9: the fader.
+    if (engine::GameObject* fader = engine::instantiate(FADER_TEMPLATE, &canvasObject->transform())) {
+        fader->setName("ui_fader");
+        mFader = fader;
+        mFaderScript = fader->getComponent<UIFaderScript>();
+        if (auto* script = mFaderScript.get()) {
+            script->InitAlpha = 0.0f;
+            script->setSpeed(1.0f);
+            script->HideOnStart = true;
+        }
+    }
+
+    // 10: the play button of a level whose camera waits for the player.
+    mPlayButton = componentAt<UIShowHide>(canvasObject, "play_button");
+    if (auto* button = buttonAt(canvasObject, "play_button"))
+        mConnections.push_back(button->onClick().subscribe([this] { handlePlayClick(); }));
+    if (::GameScript::FromStatic)
+        showPanel(mPlayButton.get(), true);
+
+    // 11: the special level's end button, hidden until the level ends.
+    if (engine::GameObject* end = canvasObject->find("special_end_level_button")) {
+        mSpecialEndLevelButton = end->getComponent<engine::Animator>();
+        if (auto* button = buttonAt(end, "button")) {
+            mConnections.push_back(
+                button->onClick().subscribe([this] { handleSpecialEndLevelClick(); }));
+            if (level)
+                if (auto* image = button->getComponent<engine::Image>())
+                    image->setColor(level->EndLevelButtonColor());
+        }
+        end->setActive(false);
+    }
+
+    // 12: the special level's greeting.
+    mSpecialGreeting = componentAt<engine::Text>(canvasObject, "special_greeting");
+    if (engine::GameObject* greeting = canvasObject->find("special_greeting")) {
+        if (level && !level->GreetingText().empty()) {
+            if (auto* text = mSpecialGreeting.get())
+                text->setText(level->GreetingText());
+        } else {
+            greeting->setActive(false);
+        }
+    }
+
+    // 13: the key slots.
+    mSecretKeyPanel = componentAt<SecretKeyPanelScript>(canvasObject, "secret_key_panel");
+    const ::Config* config = Game::Config();
+    const bool inSecretMuseum = Game::User().CurrentMuseumId() == Config::SECRET_MUSEUM;
+    if (auto* panel = mSecretKeyPanel.get())
+        if (config && config->ShopEnabled() && !inSecretMuseum && !special)
+            showPanel(panel->UIShowHide(), true);
+}
+
+// --- Level controller calls -----------------------------------------------------------------
+
+void GameUI::setLevel(int level) {
+    (void)level;
+    // The level number is never shown.
+    if (auto* text = componentAt<engine::Text>(mProgressBar ? &mProgressBar->gameObject() : nullptr,
+                                               "text"))
+        text->setText("");
+}
+
+void GameUI::setProgress(float progress) {
+    mProgress = progress;
+    if (auto* bar = mProgressBar.get())
+        bar->setProgress(progress);
+}
+
+void GameUI::update(float dt) { (void)dt; }
+
+void GameUI::showMoves(int movesLeft) {
+    if (auto* moves = mMovesText.get())
+        moves->setText(movesLine(movesLeft));
+}
+
+void GameUI::onTilesMoved() {
+    SpecialMode::Level* level = currentSpecialLevel();
+    if (!level || level->MoveRestriction() <= 0)
+        return;
+    level->setMovesLeft(level->MovesLeft() - 1);
+    showMoves(level->MovesLeft());
+    if (level->MovesLeft() > 0)
+        return;
+    ::GameScript* game = mGameScript.get();
+    const Tessellation* board = game ? game->Tessellation() : nullptr;
+    if (!(board && board->isComplete()) && mState != WindowState::LevelFailed)
+        showLevelFailed();
+}
+
+void GameUI::onGameTouchDown() {
+    if (!currentSpecialLevel())
+        return;
+    engine::Text* greeting = mSpecialGreeting.get();
+    UIShowHide* play = mPlayButton.get();
+    if (greeting && greeting->gameObject().activeSelf() && !(play && play->Visible))
+        greeting->gameObject().setActive(false);
+}
+
+// --- Skip -----------------------------------------------------------------------------------
+
+void GameUI::onSkipEnabled() {
+    if (Game::FreeSkips <= 0 && !hasRewardedVideo())
+        return;
+    if (SpecialMode::Inst().Enabled())
+        return;
+    if (auto* skip = mSkipButton.get()) {
+        skip->show(true);
+        // The mark that this skip costs no video.
+        if (engine::GameObject* cross = skip->gameObject().find("cross"))
+            cross->setActive(Game::FreeSkips > 0);
+    }
+}
+
+void GameUI::handleSkipClick() {
+    // One skip per level: a second tap, or a tap while the video plays, changes nothing.
+    if (mSkipDone || mSkipPending || mCompleteStarted)
+        return;
+    if (Game::FreeSkips > 0) {
+        --Game::FreeSkips;
+        mSkipDone = true;
+        if (auto* game = mGameScript.get())
+            game->cheatComplete();
+        showPanel(mSkipButton.get(), false);
+        return;
+    }
+    Advertisement* ads = Advertisement::Impl();
+    if (!ads)
+        return;
+    mSkipPending = true;
+    engine::Ref<GameUI> self(this);
+    auto answer = [self](bool success) {
+        GameUI* hud = self.get();
+        if (!hud)
+            return;
+        hud->mSkipPending = false;
+        if (success)
+            hud->onSkipVideoWatched();
+    };
+    ads->Ad().showRewarded(SKIP_PLACE, answer, Advertisement::Owner(this));
+}
+
+void GameUI::onSkipVideoWatched() {
+    if (mSkipDone || mCompleteStarted)
+        return;
+    mSkipDone = true;
+    // The picture is shown whole at once, behind the meter.
+    if (::GameScript* game = mGameScript.get()) {
+        for (auto& owned : game->Tessellations()) {
+            Tessellation* board = owned.get();
+            if (!board)
+                continue;
+            for (auto& ref : board->Tiles()) {
+                if (TileScript* tile = ref.get()) {
+                    const IntVec2 right = tile->RightPosition();
+                    tile->transform().setLocalPosition(board->getTargetPosition(right.x, right.y));
+                }
+            }
+        }
+    }
+    engine::Ref<GameUI> self(this);
+    RvMeterScript::launchRvMeter([self] {
+        GameUI* hud = self.get();
+        if (!hud)
+            return;
+        if (auto* game = hud->mGameScript.get())
+            game->cheatComplete();
+        showPanel(hud->mSkipButton.get(), false);
+    });
+}
+
+// --- Completion and reward ------------------------------------------------------------------
+
+void GameUI::onComplete() {
+    if (mCompleteStarted)
+        return;
+    mCompleteStarted = true;
+    if (gameObject().activeInHierarchy())
+        mCompleteHandle = startSequence(completeCoroutine());
+}
+
+engine::Task GameUI::completeCoroutine() {
+    showPanel(mSkipButton.get(), false);
+    engine::Ref<::ProgressBar> bar = mProgressBar;
+    if (auto* pb = bar.get())
+        pb->launchCompleteCoroutine();
+    co_await engine::waitWhile([bar] {
+        ::ProgressBar* pb = bar.get();
+        return pb && pb->IsCompleteCoroutine();
+    });
+    if (auto* pb = bar.get())
+        showPanel(pb->UIShowHide(), false);
+    showPanel(mHomeButton.get(), false);
+    if (auto* panel = mSecretKeyPanel.get())
+        showPanel(panel->UIShowHide(), false);
+}
+
+void GameUI::onRewardReady(int32_t rewardGold) {
+    // The reward is offered once per level.
+    if (mRewardShown)
+        return;
+    mRewardShown = true;
+    showPanel(mGoldBar.get(), true);
+    showReward(rewardGold);
+}
+
+void GameUI::onCollectClick(PulseScript* coinIcon, engine::Text* valueText, int32_t rewardGold,
+                            bool doubleReward) {
+    // The gold is counted once, whichever button asked first.
+    if (mCollectStarted)
+        return;
+    mCollectStarted = true;
+    if (!gameObject().activeInHierarchy())
+        return;
+    mCollectHandle = startSequence(collectRewardCoroutine(
+        engine::Ref<PulseScript>(coinIcon), engine::Ref<engine::Text>(valueText),
+        std::max<int32_t>(0, rewardGold), doubleReward));
+}
+
+void GameUI::showGoldBarValue(int64_t gold) {
+    if (auto* text = mGoldBarText.get())
+        text->setText(Game::currencyStr(static_cast<int>(
+            std::clamp<int64_t>(gold, 0, std::numeric_limits<int32_t>::max()))));
+}
+
+void GameUI::launchCoin(PulseScript* coinIcon, int64_t shownGold) {
+    engine::GameObject* canvas = mCanvas ? &mCanvas->gameObject() : nullptr;
+    if (!canvas || !coinIcon)
+        return;
+    engine::GameObject* coin = engine::instantiate(FLYING_COIN_TEMPLATE, &canvas->transform());
+    if (!coin)
+        return;
+    coin->transform().setPosition(coinIcon->transform().position());
+    auto* flight = coin->getComponent<FlyingCoinScript>();
+    if (!flight) {
+        engine::GameObject::destroy(coin);
+        return;
+    }
+    engine::GameObject* goldBar = mGoldBar ? &mGoldBar->gameObject() : nullptr;
+    engine::GameObject* icon = goldBar ? goldBar->find("icon") : nullptr;
+    engine::Transform* target = icon ? &icon->transform() : goldBar ? &goldBar->transform() : nullptr;
+    flight->fly(target);
+    engine::Ref<GameUI> self(this);
+    flight->OnFinish = [self, shownGold] {
+        GameUI* hud = self.get();
+        if (!hud)
+            return;
+        hud->showGoldBarValue(shownGold);
+        if (auto* pulse = hud->mGoldBarPulse.get())
+            pulse->pulse();
+        SoundManager::GetInstance().Play(SoundManager::Effect::CoinsFly);
+    };
+}
+
+engine::Task GameUI::collectRewardCoroutine(engine::Ref<PulseScript> coinIcon,
+                                            engine::Ref<engine::Text> valueText, int32_t rewardGold,
+                                            bool doubleReward) {
+    mRewardGold = rewardGold;
+    mDoubleReward = doubleReward;
+    int64_t displayed = Game::User().Gold();
+    int32_t remaining = rewardGold;
+    const int32_t chunk = coinChunk(rewardGold);
+    while (remaining > 0) {
+        const int32_t step = std::min(chunk, remaining);
+        displayed += step;
+        remaining -= step;
+        if (auto* text = valueText.get())
+            text->setText(Game::currencyStr(remaining));
+        if (auto* icon = coinIcon.get()) {
+            icon->pulse();
+            launchCoin(icon, displayed);
+        } else {
+            // Without the window's icon nothing flies; the bar still counts.
+            showGoldBarValue(displayed);
+        }
+        co_await engine::wait(COIN_INTERVAL);
+    }
+    co_await engine::wait(COLLECT_PAUSE);
+
+    if (mState == WindowState::Reward && mCurrentWindow)
+        mCurrentWindow->hide(true);
+
+    User& user = Game::User();
+    User::Museum& museum = user.CurrentMuseum();
+    const std::string collectionId = user.CurrentCollectionId();
+    // A first completion: the picture was the collection's next one to restore.
+    if (museum.getSelected(collectionId) == museum.getProgress(collectionId)) {
+        bool giftOpened = false;
+        User::Museum& secret = user.SecretMuseum();
+        const std::string secretCollection = secret.getCurrentCollectionId();
+        if (secret.getFirstFogged(secretCollection, false) != -1 && Game::CurrentGiftScore() > 0)
+            giftOpened = showGiftBox();
+        if (user.CurrentMuseumId() == Config::MAIN_MUSEUM)
+            user.incTotalProgress();
+        // The gift box window finishes the level itself.
+        if (giftOpened)
+            co_return;
+    }
+    onLevelFinished(false, !mDoubleReward, mRewardGold);
+}
+
+void GameUI::onLevelFinished(bool giftOpened, bool interstitial, int32_t rewardGold) {
+    // The level is recorded and left once, whoever reports the end first.
+    if (mLevelFinished)
+        return;
+    mLevelFinished = true;
+    ::GameScript* game = mGameScript.get();
+    if (game)
+        game->finishLevel(rewardGold);
+    if (giftOpened) {
+        User& user = Game::User();
+        User::Museum& secret = user.SecretMuseum();
+        const std::string collectionId = secret.getCurrentCollectionId();
+        const int index = secret.getFirstFogged(collectionId, false);
+        if (index != -1) {
+            user.setCurrentMuseumId(Config::SECRET_MUSEUM);
+            secret.setFogged(collectionId, index, User::FoggedState::Opened);
+            secret.setSelected(collectionId, index);
+            Game::save();
+        }
+    }
+    if (game)
+        game->nextLevel(giftOpened, interstitial && !giftOpened);
+}
+
+void GameUI::onGiftBoxFinished(bool giftOpened) {
+    onLevelFinished(giftOpened, !mDoubleReward, mRewardGold);
+}
+
+// --- Secret key -----------------------------------------------------------------------------
+
+void GameUI::onSecretKeyClick(TileScript* secretKeyTile) {
+    if (!secretKeyTile || !gameObject().activeInHierarchy())
+        return;
+    const engine::Vec3 world = secretKeyTile->transform().position();
+    engine::Camera* camera = nullptr;
+    if (::GameScript* game = mGameScript.get())
+        camera = game->Camera();
+    if (!camera)
+        camera = engine::Camera::main();
+    const engine::Vec3 screen = camera ? camera->worldToScreenPoint(world) : world;
+    startSequence(collectSecretKeyCoroutine({screen.x, screen.y, 0.0f}));
+}
+
+void GameUI::landSecretKey(int slot) {
+    User& user = Game::User();
+    user.incKeys(1);
+    if (auto* panel = mSecretKeyPanel.get()) {
+        panel->updateSecretKeys();
+        panel->pulse(slot);
+    }
+    // No save here: the next save of the game stores the key.
+    if (const Config::PictureDesc* picture = Game::CurrentPictureDesc())
+        user.CurrentMuseum().setSecretKeyTaken(user.CurrentCollectionId(),
+                                               picture->IndexInCollection(), true);
+}
+
+engine::Task GameUI::collectSecretKeyCoroutine(engine::Vec3 screenPosition) {
+    engine::GameObject* canvas = mCanvas ? &mCanvas->gameObject() : nullptr;
+    // The level offers a key only below three, so the slot is the next free one.
+    const int slot = std::clamp(Game::User().KeyCount(), 0, SecretKeyPanelScript::SLOTS - 1);
+    auto landed = std::make_shared<bool>(false);
+    engine::GameObject* key =
+        canvas ? engine::instantiate(FLYING_KEY_TEMPLATE, &canvas->transform()) : nullptr;
+    auto* flight = key ? key->getComponent<FlyingCoinScript>() : nullptr;
+    if (flight) {
+        key->transform().setPosition(screenPosition);
+        engine::GameObject* target = nullptr;
+        if (auto* panel = mSecretKeyPanel.get())
+            if (auto* pulse = panel->Key(slot))
+                target = &pulse->gameObject();
+        flight->fly(target ? &target->transform() : nullptr);
+        engine::Ref<GameUI> self(this);
+        flight->OnFinish = [self, slot, landed] {
+            if (!self || *landed)
+                return;
+            *landed = true;
+            self->landSecretKey(slot);
+        };
+        engine::Ref<FlyingCoinScript> ref(flight);
+        co_await engine::waitUntil([landed, ref] { return *landed || !ref; });
+    } else if (key) {
+        engine::GameObject::destroy(key);
+    }
+    // A key whose flight could not run or was cut short still counts.
+    if (!*landed) {
+        *landed = true;
+        landSecretKey(slot);
+    }
+    co_await engine::wait(KEY_PAUSE);
+}
+
+// --- Fader ----------------------------------------------------------------------------------
+
+void GameUI::showFader(float speed, float fromAlpha, float maxAlpha, bool asLastSibling) {
+    if (Game::ChromaKey)
+        return;
+    UIFaderScript* fader = mFaderScript.get();
+    if (!fader)
+        return;
+    if (asLastSibling)
+        fader->transform().setAsLastSibling();
+    fader->startShowing(nullptr, fromAlpha, maxAlpha, speed);
+}
+
+void GameUI::showFaderModal(bool asLastSibling) {
+    showFader(UIFaderScript::DEFAULT_SPEED, 0.0f, UIFaderScript::DEFAULT_MAX_ALPHA, asLastSibling);
+}
+
+void GameUI::hideFader() {
+    UIFaderScript* fader = mFaderScript.get();
+    if (!fader)
+        return;
+    hideFader(fader->MaxAlpha(), UIFaderScript::DEFAULT_SPEED);
+}
+
+void GameUI::hideFader(float maxAlpha, float speed) {
+    UIFaderScript* fader = mFaderScript.get();
+    if (!fader || fader->State() == UIFaderScript::FaderState::Hidden)
+        return;
+    fader->startHiding(maxAlpha, speed);
+}
+
+// --- Windows --------------------------------------------------------------------------------
+
+void GameUI::openWindow(const std::shared_ptr<UIWindow>& window, WindowState state,
+                        bool modalFader, bool hideCurrent, const std::function<void()>& show) {
+    // The old window goes first: its close handling uncovers the scene, and the new
+    // window's backdrop must come after that, not be undone by it.
+    if (hideCurrent && mCurrentWindow)
+        mCurrentWindow->hide(false);
+    if (modalFader)
+        showFaderModal(true);
+    show();
+    if (!window->CurrentPanel()) {
+        // Its template is missing (logged): a window nobody can close must not hold the
+        // level up, so it never becomes current.
+        hideFader();
+        return;
+    }
+    std::weak_ptr<UIWindow> weak = window;
+    engine::Ref<GameUI> self(this);
+    window->OnHide().add([self, weak](bool successfully) {
+        // A window that is no longer the current one has already been dealt with, and one
+        // that outlives this HUD has nobody left to tell.
+        GameUI* hud = self.get();
+        auto closing = weak.lock();
+        if (!hud || !closing || closing != hud->mCurrentWindow)
+            return;
+        hud->onHide(successfully);
+    });
+    mCurrentWindow = window;
+    mState = state;
+}
+
+void GameUI::onHide(bool successfully) {
+    (void)successfully;
+    mCurrentWindow.reset();
+    // Only the developer panel hands over to another window (its photo), and it is not part
+    // of this build, so every close uncovers the scene.
+    hideFader();
+    mState = WindowState::None;
+}
+
+void GameUI::unavailableWindow(const char* name) {
+    engine::Log::info(std::string("GameUI: ") + name + " is not part of this build");
+}
+
+void GameUI::showCheat() { unavailableWindow("the developer panel"); }
+void GameUI::showPhoto() { unavailableWindow("the photo window"); }
+void GameUI::showNewCollection() { unavailableWindow("the new collection window"); }
+void GameUI::showRateUs() { unavailableWindow("the rating window"); }
+void GameUI::showDailyMission() { unavailableWindow("the daily missions window"); }
+
+bool GameUI::showGiftBox() {
+    unavailableWindow("the gift box");
+    return false;
+}
+
+void GameUI::showHardLevel() {
+    auto window = std::make_shared<HardLevelWindow>();
+    openWindow(window, WindowState::HardLevel, true, true, [&] { window->show(); });
+}
+
+void GameUI::showLevelFailed() {
+    auto window = std::make_shared<LevelFailedWindow>();
+    openWindow(window, WindowState::LevelFailed, false, true, [&] { window->show(); });
+}
+
+void GameUI::showReward(int32_t rewardGold) {
+    auto window = std::make_shared<RewardWindow>(this, rewardGold);
+    openWindow(window, WindowState::Reward, false, true, [&] { window->show(); });
+}
+
+// --- Other operations -----------------------------------------------------------------------
+
+engine::SequenceHandle GameUI::launchRibbon(const std::string& text) {
+    engine::GameObject* canvas = mCanvas ? &mCanvas->gameObject() : nullptr;
+    engine::GameObject* object =
+        canvas ? engine::instantiate(RIBBON_TEMPLATE, &canvas->transform()) : nullptr;
+    auto* ribbon = object ? object->getComponent<RibbonScript>() : nullptr;
+    if (!ribbon) {
+        if (object)
+            engine::GameObject::destroy(object);
+        return {};
+    }
+    ribbon->setText(text);
+    return ribbon->startSequence(ribbon->flyInOutCoroutine());
+}
+
+void GameUI::handleNextClick() {
+    if (mLevelFinished)
+        return;
+    mLevelFinished = true;
+    if (auto* game = mGameScript.get())
+        game->nextLevel(false, true);
+}
+
+void GameUI::handleHomeClick() {
+    if (mLeaving)
+        return;
+    mLeaving = true;
+    engine::SceneManager::loadScene("gallery");
+}
+
+void GameUI::handlePlayClick() {
+    if (auto* game = mGameScript.get())
+        game->startFlyInCoroutine();
+    showPanel(mPlayButton.get(), false);
+}
+
+void GameUI::showSpecialEndLevelButton() {
+    engine::Animator* animator = mSpecialEndLevelButton.get();
+    if (!animator)
+        return;
+    animator->gameObject().setActive(true);
+    if (SpecialMode::Level* level = currentSpecialLevel())
+        if (auto* text = componentAt<engine::Text>(&animator->gameObject(), "button/text"))
+            text->setText(level->EndLevelButtonText());
+    animator->play("no_thanks_show");
+}
+
+void GameUI::handleSpecialEndLevelClick() {
+    if (SpecialMode::Level* level = currentSpecialLevel())
+        if (const auto& onClick = level->OnEndLevelClick())
+            onClick();
+    if (auto* animator = mSpecialEndLevelButton.get())
+        animator->gameObject().setActive(false);
+}
+
+void GameUI::handleCheatButtonClick() {
+    ++mCheatButtonClickCounter;
+    if (mCheatButtonClickCounter < CHEAT_CLICKS)
+        return;
+    if (Game::Cheats) {
+        showCheat();
+        return;
+    }
+    if (Advertisement* ads = Advertisement::Impl())
+        ads->Ad().showMediationDebugger();
+}
+
+void GameUI::initPictureGiftIcon(std::shared_ptr<engine::Texture> texture) {
+    (void)texture;
+    // The icon belongs to the gift box, which is not part of this build.
+    unavailableWindow("the picture gift icon");
+}
