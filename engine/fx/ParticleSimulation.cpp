@@ -79,10 +79,12 @@ void ParticleSimulation::play(const Mat4& emitterToWorld) {
     mRateAccumulator = 0;
     if (mSettings.prewarm && mSettings.looping) {
         // Run one whole cycle so a looping effect starts full rather than empty.
+        // Equal steps that add up to the cycle, so it ends where it began.
         const float duration = std::max(mSettings.duration, MIN_DURATION);
-        const int steps = std::min(static_cast<int>(std::ceil(duration / PREWARM_DT)), 3600);
+        const int steps =
+            std::clamp(static_cast<int>(std::ceil(duration / PREWARM_DT - 1e-3f)), 1, 3600);
         for (int i = 0; i < steps; ++i)
-            step(PREWARM_DT, emitterToWorld);
+            step(duration / static_cast<float>(steps), emitterToWorld);
     }
 }
 

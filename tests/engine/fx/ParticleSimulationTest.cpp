@@ -293,3 +293,18 @@ TEST(ParticleSimulation, TextForms) {
     EXPECT_FALSE(f.parse("0:1;x:0"));
     EXPECT_FLOAT_EQ(FloatCurve().evaluate(0.5f, 7.0f), 7.0f);
 }
+
+TEST(ParticleSimulation, PrewarmStartsALoopingEffectAsIfACycleHadRun) {
+    Random random(1);
+    ParticleSimulation sim = quietEmitter(random);
+    sim.settings().rateOverTime = 10;
+    sim.settings().duration = 1;
+    sim.settings().prewarm = true;
+    sim.play();
+    EXPECT_EQ(sim.particleCount(), 10);
+    EXPECT_NEAR(sim.time(), 0.0f, 1e-3f); // a whole cycle later, the cycle starts again
+    sim.settings().looping = false; // a one-shot effect is never prewarmed
+    sim.stop(true);
+    sim.play();
+    EXPECT_EQ(sim.particleCount(), 0);
+}
