@@ -5,7 +5,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/core/SoundManager.h"
-#include "game/level/LevelComponents.h"
 #include "game/level/hud/HudComponents.h"
 #include "game/ui/DemoUI.h"
 #include "game/ui/SafeAreaScript.h"
@@ -60,6 +59,5 @@ void registerGameComponents() {
         .field("MaxAlpha", &UIFaderScript::mMaxAlpha)
         .field("HideOnStart", &UIFaderScript::HideOnStart)
         .field("InitAlpha", &UIFaderScript::InitAlpha);
-    registerLevelComponents();
     registerHudComponents();
 }
