@@ -227,9 +227,12 @@ void ParticleSimulation::step(float dt, const Mat4& emitterToWorld) {
         const float duration = std::max(s.duration, MIN_DURATION);
         float remaining = dt;
         for (int cycle = 0; remaining > 0 && cycle < MAX_CYCLES_PER_STEP; ++cycle) {
-            const float end = std::min(mTime + remaining, duration);
+            float end = std::min(mTime + remaining, duration);
+            // Float sums of frame times land a hair short of the cycle's end; count that as the end.
+            if (duration - end < 1e-5f)
+                end = duration;
             emitOverTime(mTime, end, emitterToWorld);
-            remaining -= end - mTime;
+            remaining = std::max(0.0f, remaining - (end - mTime));
             mTime = end;
             if (mTime >= duration) {
                 if (!s.looping) {
