@@ -1,5 +1,6 @@
 // Entry point of `fresco`: reads the command line, sets up the engine's services and runs
 // the game in its window or headless, or one of the support tools (`--resave`).
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
@@ -61,12 +62,15 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine::initialize();
+    registerGameComponents();
     // The outside services' stand-ins, as services.xml in the data folder asks.
     sdk::Services::installForRun(options->headless);
     // The game's state exists before any scene's component asks for it.
     Game::checkInit();
     engine::Log::info("fresco initialized");
     engine::SceneManager::loadScene(options->scene);
+    if (options->autoplay)
+        Autoplay::install();
 
     engine::Platform::RunSettings run;
     run.frames = options->frames;

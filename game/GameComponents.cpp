@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/core/SoundManager.h"
+#include "game/level/LevelComponents.h"
 #include "game/level/hud/HudComponents.h"
 #include "game/ui/DemoUI.h"
 #include "game/ui/SafeAreaScript.h"
@@ -59,5 +60,6 @@ void registerGameComponents() {
         .field("MaxAlpha", &UIFaderScript::mMaxAlpha)
         .field("HideOnStart", &UIFaderScript::HideOnStart)
         .field("InitAlpha", &UIFaderScript::InitAlpha);
+    registerLevelComponents();
     registerHudComponents();
 }

@@ -1,0 +1,377 @@
+// The autoplay bot: plans from the board it reads, acts only through injected touches.
+#include "app/Autoplay.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Screen.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "game/core/Config.h"
+#include "game/core/Game.h"
+#include "game/core/PlatformHelper.h"
+#include "game/core/User.h"
+#include "game/level/GameScript.h"
+#include "game/level/Tessellation.h"
+#include "game/level/TileScript.h"
+#include "game/level/hud/GameUI.h"
+#include "game/ui/UIFaderScript.h"
+#include "game/ui/UIWindow.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using engine::GameObject;
+using engine::TouchPhase;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// The buttons that move a level's windows on without spending anything, best first: collecting
+// the plain reward, confirming, going on, closing.
+constexpr std::array<const char*, 5> WINDOW_BUTTONS{"collect_button", "ok_button", "next_button",
+                                                    "caption/close_button", "close_button"};
+// What a hub screen offers to start the next level.
+constexpr std::array<const char*, 3> HUB_BUTTONS{"play_button", "next_button", "replay_button"};
+
+bool isUnder(const GameObject* object, const GameObject* ancestor) {
+    for (const GameObject* o = object; o; o = o->parentObject())
+        if (o == ancestor)
+            return true;
+    return false;
+}
+
+std::optional<Vec2> buttonCentre(GameObject* button) {
+    engine::RectTransform* rect = button ? button->rectTransform() : nullptr;
+    if (!rect)
+        return std::nullopt;
+    Vec3 corners[4];
+    rect->worldCorners(corners);
+    return Vec2((corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f);
+}
+
+// A button a finger could press now: shown, interactable, and the topmost thing at its centre.
+bool tappable(GameObject* object) {
+    if (!object || !object->activeInHierarchy())
+        return false;
+    const auto* button = object->getComponent<engine::Button>();
+    if (!button || !button->interactable())
+        return false;
+    const std::optional<Vec2> centre = buttonCentre(object);
+    if (!centre)
+        return false;
+    const GameObject* top = engine::EventSystem::raycastTop(*centre);
+    return top && isUnder(top, object);
+}
+
+bool onScreen(Vec2 p) {
+    return p.x >= 1.0f && p.y >= 1.0f && p.x <= engine::Screen::width() - 1.0f &&
+           p.y <= engine::Screen::height() - 1.0f;
+}
+
+} // namespace
+
+Autoplay* Autoplay::install() {
+    GameObject* object = GameObject::create("autoplay");
+    GameObject::dontDestroyOnLoad(object);
+    engine::Log::info("autoplay: the bot plays");
+    return &object->addComponent<Autoplay>();
+}
+
+std::optional<Autoplay::Move> Autoplay::planMove(const Tessellation& board) {
+    // Columns first, then rows: a line's order is read along row 0 (column 0), and the first
+    // line out of place is fetched from wherever it stands. The block the game picks up with
+    // it only carries lines that belong after it, so everything before stays in place.
+    for (bool horizontal : {true, false}) {
+        if (board.isComplete(horizontal))
+            continue;
+        const int count = horizontal ? board.Width() : board.Height();
+        std::vector<int> solved(static_cast<size_t>(count), -1);
+        for (int i = 0; i < count; ++i) {
+            const TileScript* tile = horizontal ? board.getTile(i, 0) : board.getTile(0, i);
+            if (!tile)
+                return std::nullopt;
+            solved[static_cast<size_t>(i)] =
+                horizontal ? tile->RightPosition().x : tile->RightPosition().y;
+        }
+        for (int target = 0; target < count; ++target) {
+            if (solved[static_cast<size_t>(target)] == target)
+                continue;
+            const auto at = std::find(solved.begin(), solved.end(), target);
+            if (at == solved.end())
+                return std::nullopt;
+            Move move;
+            move.horizontal = horizontal;
+            move.line = static_cast<int>(at - solved.begin());
+            move.target = target;
+            move.across = (horizontal ? board.Height() : board.Width()) / 2;
+            return move;
+        }
+    }
+    return std::nullopt;
+}
+
+GameScript* Autoplay::findLevel() {
+    if (GameScript* level = mLevel.get())
+        return level;
+    for (engine::Scene* scene : engine::SceneManager::scenes())
+        for (GameObject* root : scene->rootObjects())
+            if (auto* level = root->getComponentInChildren<GameScript>()) {
+                mLevel = level;
+                return level;
+            }
+    return nullptr;
+}
+
+void Autoplay::update(float dt) {
+    (void)dt;
+    if (!mSteps.empty()) {
+        const Step step = mSteps.front();
+        mSteps.pop_front();
+        engine::Input::injectTouch(FINGER, step.phase, step.position);
+        return;
+    }
+    if (mWaitFrames > 0) {
+        --mWaitFrames;
+        return;
+    }
+    if (GameScript* level = findLevel()) {
+        mIdleFrames = 0;
+        playLevel(*level);
+        return;
+    }
+    mLevelCounted = false;
+    mMovesBefore = -1;
+    mNoProgressFrames = 0;
+    if (tapSceneButton()) {
+        mIdleFrames = 0;
+        return;
+    }
+    if (++mIdleFrames >= HUB_WAIT_FRAMES) {
+        mIdleFrames = 0;
+        standInForHub();
+    }
+}
+
+void Autoplay::playLevel(GameScript& level) {
+    if (++mNoProgressFrames > STUCK_FRAMES) {
+        engine::Log::warning("autoplay: the level made no progress for a minute; starting again");
+        mNoProgressFrames = 0;
+        standInForHub();
+        return;
+    }
+    if (level.Complete() && !mLevelCounted) {
+        mLevelCounted = true;
+        ++mLevelsSolved;
+        mNoProgressFrames = 0;
+        engine::Log::info(engine::logLine("autoplay: level ", Game::CurrentLevelIndex() + 1,
+                                          " restored in ", Game::CurrentLevelMoves, " moves"));
+    }
+    if (tapWindowButton(level) || level.Complete())
+        return;
+
+    if (const GameUI* ui = level.GameUI()) {
+        if (ui->State() != GameUI::WindowState::None)
+            return;
+        if (const UIFaderScript* fader = ui->FaderScript())
+            if (fader->State() != UIFaderScript::FaderState::Hidden)
+                return;
+    }
+    const Tessellation* board = level.Tessellation();
+    if (level.TouchLocked() || !board || board->hasFlying() || !cameraStill(level))
+        return;
+
+    if (mMovesBefore >= 0) {
+        if (Game::CurrentLevelMoves > mMovesBefore) {
+            ++mMovesMade;
+            mFailedMoves = 0;
+            mNoProgressFrames = 0;
+        } else {
+            // The drag did not take (it started over the interface, say): try another line.
+            ++mFailedMoves;
+        }
+        mMovesBefore = -1;
+    }
+
+    const std::optional<Move> move = planMove(*board);
+    if (!move)
+        return;
+    const int across = move->horizontal ? board->Height() : board->Width();
+    // From the middle outwards, shifted after each drag that did not take.
+    for (int k = 0; k < across; ++k) {
+        const int offset = (k + mFailedMoves) % across;
+        const int step = (offset + 1) / 2 * ((offset % 2) ? 1 : -1);
+        const int line = std::clamp(move->across + step, 0, across - 1);
+        const auto from = move->horizontal ? screenPoint(level, *board, move->line, line)
+                                           : screenPoint(level, *board, line, move->line);
+        const auto to = move->horizontal ? screenPoint(level, *board, move->target, line)
+                                         : screenPoint(level, *board, line, move->target);
+        if (!from || !to || !pathClear(*from, *to))
+            continue;
+        const int cells = std::abs(move->target - move->line);
+        enqueueDrag(*from, *to, std::min(24, 4 + 3 * cells));
+        mMovesBefore = Game::CurrentLevelMoves;
+        // The release is seen a frame after it is sent, and counted by the level after that.
+        mWaitFrames = 3;
+        return;
+    }
+    ++mFailedMoves;
+}
+
+bool Autoplay::cameraStill(GameScript& level) {
+    const engine::Camera* camera = level.Camera();
+    if (!camera)
+        return false;
+    const Vec3 position = camera->transform().position();
+    const float fov = camera->fieldOfView();
+    if ((position - mLastCameraPosition).length() < 1e-4f && std::abs(fov - mLastFieldOfView) < 1e-4f)
+        ++mStillFrames;
+    else
+        mStillFrames = 0;
+    mLastCameraPosition = position;
+    mLastFieldOfView = fov;
+    return mStillFrames >= STILL_FRAMES;
+}
+
+std::optional<Vec2> Autoplay::screenPoint(GameScript& level, const Tessellation& board, int x,
+                                          int y) const {
+    const engine::Camera* camera = level.Camera();
+    const engine::Collider* plane = level.BackPlaneCollider();
+    if (!camera || !plane)
+        return std::nullopt;
+    const Vec3 world = plane->transform().transformPoint(board.getTargetPosition(x, y));
+    const Vec3 screen = camera->worldToScreenPoint(world);
+    if (screen.z <= 0.0f)
+        return std::nullopt;
+    const Vec2 point(screen.x, screen.y);
+    if (!onScreen(point))
+        return std::nullopt;
+    return point;
+}
+
+bool Autoplay::pathClear(Vec2 from, Vec2 to) const {
+    // The game ignores a touch that starts over the interface, and one that wanders onto it
+    // before the drag has begun.
+    for (int i = 0; i <= 4; ++i) {
+        const Vec2 p = Vec2::lerp(from, to, static_cast<float>(i) / 4.0f);
+        if (!engine::EventSystem::raycastAll(p).empty())
+            return false;
+    }
+    return true;
+}
+
+void Autoplay::enqueueDrag(Vec2 from, Vec2 to, int moveFrames) {
+    mSteps.push_back({TouchPhase::Began, from});
+    mSteps.push_back({TouchPhase::Moved, from});
+    for (int k = 1; k <= moveFrames; ++k)
+        mSteps.push_back(
+            {TouchPhase::Moved, Vec2::lerp(from, to, static_cast<float>(k) / moveFrames)});
+    mSteps.push_back({TouchPhase::Moved, to});
+    mSteps.push_back({TouchPhase::Ended, to});
+}
+
+void Autoplay::enqueueTap(Vec2 at) {
+    mSteps.push_back({TouchPhase::Began, at});
+    mSteps.push_back({TouchPhase::Ended, at});
+}
+
+bool Autoplay::tapButton(GameObject* button) {
+    const std::optional<Vec2> centre = buttonCentre(button);
+    if (!centre)
+        return false;
+    enqueueTap(*centre);
+    ++mTapsMade;
+    engine::Log::info(engine::logLine("autoplay: tap ", button->name()));
+    // Give the tap time to land and the window time to close.
+    mWaitFrames = 30;
+    return true;
+}
+
+bool Autoplay::tapWindowButton(GameScript& level) {
+    const GameUI* ui = level.GameUI();
+    if (!ui || ui->State() == GameUI::WindowState::None) {
+        mPendingButton.reset();
+        return false;
+    }
+    const UIWindow* window = ui->CurrentWindow();
+    GameObject* panel = window ? window->CurrentPanel() : nullptr;
+    GameObject* candidate = nullptr;
+    if (panel)
+        for (const char* path : WINDOW_BUTTONS)
+            if (GameObject* button = panel->find(path); tappable(button)) {
+                candidate = button;
+                break;
+            }
+    if (!candidate) {
+        mPendingButton.reset();
+        return true;
+    }
+    if (mPendingButton.get() != candidate) {
+        mPendingButton = candidate;
+        mButtonFrames = 0;
+        return true;
+    }
+    if (++mButtonFrames < BUTTON_SETTLE_FRAMES)
+        return true;
+    mPendingButton.reset();
+    mNoProgressFrames = 0;
+    tapButton(candidate);
+    return true;
+}
+
+bool Autoplay::tapSceneButton() {
+    GameObject* candidate = nullptr;
+    for (const char* name : HUB_BUTTONS)
+        if (GameObject* button = GameObject::findInScene(name); tappable(button)) {
+            candidate = button;
+            break;
+        }
+    if (!candidate) {
+        mPendingButton.reset();
+        return false;
+    }
+    if (mPendingButton.get() != candidate) {
+        mPendingButton = candidate;
+        mButtonFrames = 0;
+        return true;
+    }
+    if (++mButtonFrames < BUTTON_SETTLE_FRAMES)
+        return true;
+    mPendingButton.reset();
+    tapButton(candidate);
+    // A scene change takes a while; do not stand in for the hub meanwhile.
+    mWaitFrames = 120;
+    return true;
+}
+
+void Autoplay::standInForHub() {
+    Game::checkInit();
+    User& user = Game::User();
+    User::Museum& museum = user.CurrentMuseum();
+    std::string id = museum.getCurrentCollectionId();
+    if (!id.empty() && museum.isFullProgress(id)) {
+        const std::string next = museum.getUncompletedCollection(id);
+        if (!next.empty()) {
+            user.setCurrentCollectionId(next);
+            id = next;
+        }
+    }
+    const Config::CollectionDesc* collection = Game::CurrentCollectionDesc();
+    if (collection && collection->PictureCount() > 0)
+        museum.setSelected(id, std::min(museum.getProgress(id), collection->PictureCount() - 1));
+    Game::save();
+    engine::Log::info(engine::logLine("autoplay: no hub to tap; playing ", id, " picture ",
+                                      museum.getSelected(id) + 1));
+    mLevel.reset();
+    engine::SceneManager::loadScene(PlatformHelper::MainScene());
+    mWaitFrames = 30;
+}

@@ -1,0 +1,87 @@
+// The autoplay bot of `fresco --autoplay`: it plays levels through the same touch path a player
+// uses. It reads the board to plan (which column or row belongs where) and acts only by
+// injecting touches into engine::Input: it drags lines into place, taps through the level's
+// windows and goes on to the next level. It serves demos, soak tests and benchmarks.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/input/Input.h"
+
+#include <deque>
+#include <optional>
+
+class GameScript;
+class Tessellation;
+
+class Autoplay : public engine::Component {
+  public:
+    // Frames the camera must stay put before the bot trusts its screen-to-board mapping.
+    static constexpr int STILL_FRAMES = 3;
+    // Frames a window's button must stay tappable before it is tapped (appear animations).
+    static constexpr int BUTTON_SETTLE_FRAMES = 20;
+    // Frames without a level and without anything to tap before the bot stands in for the hub.
+    static constexpr int HUB_WAIT_FRAMES = 60;
+    // Frames without any progress before the bot gives the level up and starts another.
+    static constexpr int STUCK_FRAMES = 60 * 60;
+    static constexpr int FINGER = 7;
+
+    // Creates the bot on an object that survives scene loads; one per process.
+    static Autoplay* install();
+
+    const char* typeName() const override { return "Autoplay"; }
+    void update(float dt) override;
+
+    int LevelsSolved() const { return mLevelsSolved; }
+    int MovesMade() const { return mMovesMade; }
+    int TapsMade() const { return mTapsMade; }
+
+    // The next drag that brings the board closer to whole: press the line at `from` and drop it
+    // at `to` (cells of the current board). None when the board is whole.
+    struct Move {
+        bool horizontal = true;
+        int line = 0;   // the column (row) the finger presses
+        int across = 0; // the row (column) the finger presses in
+        int target = 0; // the column (row) the finger is released over
+    };
+    static std::optional<Move> planMove(const Tessellation& board);
+
+  private:
+    struct Step {
+        engine::TouchPhase phase;
+        engine::Vec2 position;
+    };
+
+    GameScript* findLevel();
+    void playLevel(GameScript& level);
+    bool tapWindowButton(GameScript& level);
+    bool tapSceneButton();
+    bool tapButton(engine::GameObject* button);
+    bool cameraStill(GameScript& level);
+    std::optional<engine::Vec2> screenPoint(GameScript& level, const Tessellation& board, int x,
+                                            int y) const;
+    bool pathClear(engine::Vec2 from, engine::Vec2 to) const;
+    void enqueueDrag(engine::Vec2 from, engine::Vec2 to, int moveFrames);
+    void enqueueTap(engine::Vec2 at);
+    // The start-up flow and the gallery are not built yet: the bot does what the hub's Play
+    // would do (select the next picture, save) and loads the level scene.
+    void standInForHub();
+
+    std::deque<Step> mSteps;
+    engine::Ref<GameScript> mLevel;
+    int mStillFrames = 0;
+    engine::Vec3 mLastCameraPosition;
+    float mLastFieldOfView = 0.0f;
+    engine::Ref<engine::GameObject> mPendingButton;
+    int mButtonFrames = 0;
+    int mIdleFrames = 0;
+    int mNoProgressFrames = 0;
+    int mWaitFrames = 0;
+    int mMovesBefore = -1;
+    int mFailedMoves = 0;
+    bool mLevelCounted = false;
+    int mLevelsSolved = 0;
+    int mMovesMade = 0;
+    int mTapsMade = 0;
+};
