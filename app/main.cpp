@@ -14,6 +14,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "game/GameComponents.h"
 #include "game/core/Game.h"
 #include "sdk/Services.h"
 
