@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/SoundManager.h"
 #include "game/level/LevelComponents.h"
+#include "game/level/fx/LevelFxComponents.h"
 #include "game/level/hud/HudComponents.h"
 #include "game/ui/DemoUI.h"
 #include "game/ui/SafeAreaScript.h"
@@ -62,4 +63,5 @@ void registerGameComponents() {
         .field("InitAlpha", &UIFaderScript::InitAlpha);
     registerLevelComponents();
     registerHudComponents();
+    registerLevelFxComponents();
 }
