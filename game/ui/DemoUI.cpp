@@ -45,6 +45,9 @@ void DemoUI::showFaderModal() {
     UIFaderScript* fader = mFader.get();
     if (!fader)
         return;
+    // The back colour the fader starts in would vanish over this scene's sky-blue backdrop;
+    // the demo dims with a deep blue instead.
+    fader->setColor(DIM_COLOR.r, DIM_COLOR.g, DIM_COLOR.b);
     fader->transform().setAsLastSibling();
     fader->startShowing(nullptr, 0.0f, 0.5f, 4.0f);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 #include <memory>
@@ -47,6 +48,7 @@ class DemoUI : public engine::Component {
     engine::Ref<UIShowHide> openButtonShowHide;
 
     static constexpr const char* FADER_TEMPLATE = "ui/ui_fader_pref";
+    static constexpr engine::Color DIM_COLOR{0.05f, 0.12f, 0.25f, 1.0f};
 
   private:
     void createFader();
