@@ -101,10 +101,11 @@ void AbTestAnalytics::Init() {
 }
 
 engine::Task AbTestAnalytics::assignment() {
-    const sdk::RemoteConfig& remote = sdk::Services::remoteConfig();
-    while (!remote.isReady()) {
+    // The service is looked up on every frame: it may be replaced while this waits.
+    auto ready = [] { return sdk::Services::remoteConfig().isReady(); };
+    while (!ready()) {
         co_await engine::nextFrame();
-        if (remote.isReady())
+        if (ready())
             break;
         mWaited += engine::Time::unscaledDeltaTime();
         if (mWaited > mRemoteConfigTimeout) {
