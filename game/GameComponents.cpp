@@ -8,6 +8,7 @@
 #include "game/level/LevelComponents.h"
 #include "game/level/fx/LevelFxComponents.h"
 #include "game/level/hud/HudComponents.h"
+#include "game/services/AbTestAnalytics.h"
 #include "game/ui/DemoUI.h"
 #include "game/ui/SafeAreaScript.h"
 #include "game/ui/ShowRaycastWithDelay.h"
@@ -64,4 +65,5 @@ void registerGameComponents() {
     registerLevelComponents();
     registerHudComponents();
     registerLevelFxComponents();
+    AbTestAnalytics::registerType();
 }
