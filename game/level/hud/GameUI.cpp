@@ -339,10 +339,13 @@ engine::Task GameUI::completeCoroutine() {
     engine::Ref<::ProgressBar> bar = mProgressBar;
     if (auto* pb = bar.get())
         pb->launchCompleteCoroutine();
-    co_await engine::waitWhile([bar] {
+    // The awaiter is a named local: g++ 12 destroys a capturing lambda twice when it is a
+    // temporary inside a co_await expression.
+    auto swelling = engine::waitWhile([bar] {
         ::ProgressBar* pb = bar.get();
         return pb && pb->IsCompleteCoroutine();
     });
+    co_await swelling;
     if (auto* pb = bar.get())
         showPanel(pb->UIShowHide(), false);
     showPanel(mHomeButton.get(), false);
@@ -533,7 +536,8 @@ engine::Task GameUI::collectSecretKeyCoroutine(engine::Vec3 screenPosition) {
             self->landSecretKey(slot);
         };
         engine::Ref<FlyingCoinScript> ref(flight);
-        co_await engine::waitUntil([landed, ref] { return *landed || !ref; });
+        auto flying = engine::waitUntil([landed, ref] { return *landed || !ref; });
+        co_await flying;
     } else if (key) {
         engine::GameObject::destroy(key);
     }
