@@ -71,11 +71,15 @@ void DemoUI::openWindow() {
             fader->startHiding();
         return;
     }
-    const UIWindow* key = window.get();
+    // Bound weakly to both ends: a host that is gone hears nothing, and a window that is gone
+    // can never be mistaken for a later one at the same address.
+    std::weak_ptr<UIWindow> sender = window;
     engine::Ref<DemoUI> self(this);
-    window->OnHide().add([self, key](bool successfully) {
-        if (DemoUI* host = self.get())
-            host->onHide(key, successfully);
+    window->OnHide().add([self, sender](bool successfully) {
+        DemoUI* host = self.get();
+        std::shared_ptr<UIWindow> from = sender.lock();
+        if (host && from)
+            host->onHide(from.get(), successfully);
     });
     mCurrentWindow = std::move(window);
     mState = State::DemoWindow;
