@@ -139,6 +139,8 @@ WaitAwaiter nextFrame();
 // Resumes at the end of this frame, after the sequences step and before deferred destroys.
 WaitAwaiter endOfFrame();
 // Checked at once and then once a frame: goes on as soon as the predicate is false.
+// Keep the awaiter in a named local (`auto w = waitWhile(...); co_await w;`): g++ 12 destroys a
+// temporary inside a co_await expression twice, so captured handles would be released twice.
 WaitAwaiter waitWhile(std::function<bool()> predicate);
 // Checked at once and then once a frame: goes on as soon as the predicate is true.
 WaitAwaiter waitUntil(std::function<bool()> predicate);

@@ -278,10 +278,13 @@ void GameScript::triggerCamera(const char* trigger) {
 
 engine::Task GameScript::startCoroutine() {
     engine::Ref<GameScript> self(this);
-    co_await engine::waitWhile([self] {
+    // Awaiters with captures are named locals: g++ 12 destroys a temporary inside a co_await
+    // expression twice, which released the handle's count under the level's feet.
+    auto windowClosed = engine::waitWhile([self] {
         const ::GameUI* ui = self ? self->GameUI() : nullptr;
         return ui && ui->State() != ::GameUI::WindowState::None;
     });
+    co_await windowClosed;
 
     const Config::PictureDesc* picture = Game::CurrentPictureDesc();
     const bool boss = picture && picture->IsBoss();
@@ -1291,10 +1294,11 @@ engine::Task GameScript::pulseCoroutine() {
     if (GameObject* frame = mFinalFrame.get())
         frame->setActive(false);
     engine::Ref<GameScript> self(this);
-    co_await engine::waitWhile([self] {
+    auto landed = engine::waitWhile([self] {
         const ::Tessellation* board = self ? self->Tessellation() : nullptr;
         return board && board->hasFlying();
     });
+    co_await landed;
 
     GameObject* pulse = GameObject::create("pulse");
     pulse->transform().setPosition(mOrigin);
@@ -1353,7 +1357,8 @@ engine::Task GameScript::flyOutCoroutine() {
         if (p >= 1.0f)
             break;
     }
-    co_await engine::waitWhile([] { return !ConfettiScript::AliveConfetties().empty(); });
+    auto confettiGone = engine::waitWhile([] { return !ConfettiScript::AliveConfetties().empty(); });
+    co_await confettiGone;
     mFlyOutCoroutine.reset();
     if (!mSceneRequested) {
         mSceneRequested = true;

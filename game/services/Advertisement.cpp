@@ -34,8 +34,9 @@ void Advertisement::resetForTests() {
 
 engine::Task Advertisement::bannerSequence() {
     // The facade may go (tests) while this waits, so it is looked up again after each wait.
-    co_await engine::waitWhile(
+    auto initialized = engine::waitWhile(
         [] { return Impl() && Impl()->Ad().isInitialized() == InitState::None; });
+    co_await initialized;
     Advertisement* ads = Impl();
     if (!ads)
         co_return;
