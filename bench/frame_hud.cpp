@@ -1,0 +1,198 @@
+// One whole frame of a boss level: the 1,008 textured tiles of the tile benchmark (a face quad
+// and a depth body each, under a perspective camera) and the level's real interface, the
+// canvas template "ui/level_hud_pref" with its bar, step marks, texts, key slots and buttons,
+// slid in as the HUD shows them. Each iteration is an engine frame (updates, sequences, the
+// canvas layout and draw lists) forced to draw, on the null device and, where an offscreen GL
+// context can be made, on OpenGL ES. "moving" drags one row of 28 tiles per frame and counts
+// the move in the moves text, so the text is laid out again, as during play.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "game/GameComponents.h"
+#include "game/ui/UIShowHide.h"
+
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int COLUMNS = 28;
+constexpr int ROWS = 36;
+constexpr float DT = 1.0f / 30.0f;
+
+// The tile's side body: front corners at z 0, back corners at z 0.5, four sides and a back.
+std::shared_ptr<Mesh> depthBody(float cw, float ch) {
+    auto mesh = std::make_shared<Mesh>();
+    float x = cw / 2, y = ch / 2;
+    mesh->setVertices({{-x, -y, 0},
+                       {x, -y, 0},
+                       {x, y, 0},
+                       {-x, y, 0},
+                       {-x, -y, 0.5f},
+                       {x, -y, 0.5f},
+                       {x, y, 0.5f},
+                       {-x, y, 0.5f}});
+    mesh->setUVs({{0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}});
+    mesh->setTriangles(
+        {0, 1, 5, 5, 4, 0, 1, 2, 6, 6, 5, 1, 2, 3, 7, 7, 6, 2, 3, 0, 4, 4, 7, 3, 4, 5, 6, 6, 7, 4});
+    mesh->recalculateNormals();
+    return mesh;
+}
+
+struct Level {
+    std::vector<GameObject*> tiles;
+    Text* moves = nullptr;
+    int shownElements = 0;
+    int texts = 0;
+    int graphics = 0;
+};
+
+Level build() {
+    Engine::shutdown();
+    Resources::setRoot(FRESCO_SOURCE_DIR "/assets");
+    Engine::initialize();
+    registerGameComponents();
+    Screen::setSize(540, 960);
+    Level s;
+    GameObject* cameraObject = GameObject::create("camera");
+    cameraObject->transform().setPosition({0, 0, -19});
+    cameraObject->addComponent<Camera>().setFieldOfView(49);
+
+    std::vector<uint8_t> pixels(512 * 512 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(i * 7);
+    Material face("unlit/texture");
+    face.setMainTexture(Texture::fromPixels(512, 512, std::move(pixels)));
+    Material body("unlit/depth");
+    GameObject* plane = GameObject::create("backplane");
+    const float cw = 0.2f, ch = 0.35f;
+    for (int y = 0; y < ROWS; ++y)
+        for (int x = 0; x < COLUMNS; ++x) {
+            GameObject* tile = GameObject::create("tile", &plane->transform());
+            tile->transform().setLocalPosition({(x - COLUMNS / 2) * cw, (y - ROWS / 2) * ch, 0});
+            auto mesh = Mesh::quad(cw, ch);
+            float u = float(x) / COLUMNS, v = 1.0f - float(y) / ROWS;
+            mesh->setUVs({{u, v - 1.0f / ROWS},
+                          {u, v},
+                          {u + 1.0f / COLUMNS, v},
+                          {u + 1.0f / COLUMNS, v - 1.0f / ROWS}});
+            auto& r = tile->addComponent<MeshRenderer>();
+            r.setMesh(mesh);
+            r.setMaterial(face);
+            r.setSortingOrder(11);
+            GameObject* depth = GameObject::create("depth_object", &tile->transform());
+            auto& d = depth->addComponent<MeshRenderer>();
+            d.setMesh(depthBody(cw, ch));
+            d.setMaterial(body);
+            d.setSortingOrder(10);
+            s.tiles.push_back(tile);
+        }
+
+    GameObject* hud = instantiate("ui/level_hud_pref");
+    if (!hud)
+        return s;
+    Engine::step(DT); // starts: every HUD element takes its hidden place
+    // Slide in every element as the level HUD does once the tiles have flown in.
+    for (UIShowHide* sh : hud->getComponentsInChildren<UIShowHide>(true)) {
+        sh->show(false);
+        sh->show(true);
+        ++s.shownElements;
+    }
+    s.texts = static_cast<int>(hud->getComponentsInChildren<Text>(true).size());
+    s.graphics = static_cast<int>(hud->getComponentsInChildren<Graphic>(true).size());
+    if (GameObject* moves = hud->find("safe_area/pb/moves_text"))
+        s.moves = moves->getComponent<Text>();
+    for (int i = 0; i < 30; ++i)
+        Engine::step(DT);
+    return s;
+}
+
+void frames(benchmark::State& state, bool gl) {
+    Level s = build();
+    if (!s.moves) {
+        state.SkipWithError("the level HUD template did not load");
+        Engine::shutdown();
+        return;
+    }
+    const bool moving = state.range(0) != 0;
+    Renderer& renderer = Renderer::instance();
+    int frame = 0;
+    long long drawn = renderer.framesDrawn();
+    for (auto _ : state) {
+        if (moving) {
+            // One row slides sideways, as when the player drags it, and the move is counted.
+            for (int x = 0; x < COLUMNS; ++x) {
+                Transform& t = s.tiles[(frame % ROWS) * COLUMNS + x]->transform();
+                Vec3 p = t.localPosition();
+                t.setLocalPosition({p.x + (frame % 2 ? 0.01f : -0.01f), p.y, p.z});
+            }
+            s.moves->setText("Moves: " + std::to_string(frame));
+        }
+        renderer.invalidate(); // a frame that draws, whatever moved
+        Engine::step(DT);
+        if (gl)
+            glFinish();
+        ++frame;
+    }
+    if (renderer.framesDrawn() - drawn != frame)
+        state.SkipWithError("a frame was not drawn");
+    const auto& stats = renderer.stats();
+    state.counters["draw_calls"] = stats.device.drawCalls;
+    state.counters["batches"] = stats.batches;
+    state.counters["ui_batches"] = stats.uiBatches;
+    state.counters["vertices"] = static_cast<double>(stats.device.vertices);
+    state.counters["hud_texts"] = s.texts;
+    state.counters["hud_graphics"] = s.graphics;
+    state.counters["hud_slid_in"] = s.shownElements;
+    Engine::shutdown();
+    EventSystem::reset();
+    Template::clearCache();
+}
+
+void BM_FrameHudNull(benchmark::State& state) {
+    Renderer::instance().shutdownGL();
+    frames(state, false);
+}
+BENCHMARK(BM_FrameHudNull)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::kMicrosecond);
+
+void BM_FrameHudGL(benchmark::State& state) {
+    static OffscreenContext context;
+    static bool ok = context.create();
+    if (!ok) {
+        state.SkipWithError(("no offscreen GL context: " + context.error()).c_str());
+        return;
+    }
+    context.makeCurrent();
+    if (!Renderer::instance().initGL()) {
+        state.SkipWithError("the renderer cannot use the GL context");
+        return;
+    }
+    Renderer::instance().setScreenTarget(std::make_shared<RenderTexture>(540, 960));
+    frames(state, true);
+    Renderer::instance().setScreenTarget(nullptr);
+    Renderer::instance().shutdownGL();
+}
+BENCHMARK(BM_FrameHudGL)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
