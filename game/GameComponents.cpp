@@ -8,6 +8,7 @@
 #include "game/level/LevelComponents.h"
 #include "game/level/fx/LevelFxComponents.h"
 #include "game/level/hud/HudComponents.h"
+#include "game/level/tutorial/TutorialComponents.h"
 #include "game/services/AbTestAnalytics.h"
 #include "game/ui/DemoUI.h"
 #include "game/ui/SafeAreaScript.h"
@@ -65,5 +66,6 @@ void registerGameComponents() {
     registerLevelComponents();
     registerHudComponents();
     registerLevelFxComponents();
+    registerTutorialComponents();
     AbTestAnalytics::registerType();
 }

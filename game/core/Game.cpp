@@ -12,6 +12,7 @@
 #include "game/core/XUtils.h"
 #include "game/features/missions/DailyMission.h"
 #include "game/features/rvmeter/RvMeter.h"
+#include "game/level/SpecialModeConfig.h"
 #include "game/services/CrossPromoManager.h"
 #include "game/services/PlinkoraSDK.h"
 
@@ -187,6 +188,7 @@ std::string formatOneDecimal(float value) {
 void Game::checkInit() {
     if (owned().config)
         return;
+    SpecialModeConfig::init();
     owned().localization = std::make_unique<::Localization>();
     owned().localization->load();
     owned().localization->selectLanguage(

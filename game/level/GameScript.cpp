@@ -690,6 +690,7 @@ void GameScript::update(float dt) {
     if (engine::Device::type() == engine::Device::Type::Desktop && !mComplete &&
         !mFlyInCoroutine.running())
         developerKeys();
+    updateHandCursor();
 
     Game::CurrentLevelTime += dt;
     if (Game::CurrentLevelTime >= SKIP_OFFER_SECONDS && !mSkipEnabled && !mComplete &&
@@ -716,8 +717,10 @@ void GameScript::developerKeys() {
             if (::UIShowHide* home = ui->HomeButton())
                 home->show(Game::GuiExists);
         }
-    } else if (Input::getKeyDown(KeyCode::KeypadPlus) || Input::getKeyDown(KeyCode::KeypadMinus)) {
-        // The promo hand is not built, so there is nothing to rescale yet.
+    } else if (Input::getKeyDown(KeyCode::KeypadPlus)) {
+        rescaleHandCursor(0.05f);
+    } else if (Input::getKeyDown(KeyCode::KeypadMinus)) {
+        rescaleHandCursor(-0.05f);
     } else if (Input::getKeyDown(KeyCode::PageDown)) {
         Game::User().CurrentMuseum().incProgress();
         Game::save();
@@ -758,6 +761,7 @@ void GameScript::processInputState(State state, State lastState) {
 }
 
 void GameScript::handleTouchDown(std::optional<Vec3> wpcurr) {
+    pressHandCursor(true);
     if (::GameUI* ui = GameUI()) {
         if (const UIFaderScript* fader = ui->FaderScript())
             if (fader->State() != UIFaderScript::FaderState::Hidden)
@@ -961,6 +965,7 @@ void GameScript::settleDrag() {
 }
 
 void GameScript::handleTouchUp(std::optional<Vec3> wpcurr) {
+    pressHandCursor(false);
     ::Tessellation* board = Tessellation();
     if (board)
         if (::GameUI* ui = GameUI())
@@ -1195,7 +1200,8 @@ void GameScript::handleCompleteTap(bool skip) {
         if (special->EndLevelButton()) {
             if (::GameUI* ui = GameUI())
                 ui->showSpecialEndLevelButton();
-        } else if (SpecialMode::Inst().HasNext()) {
+        } else {
+            // The next special level, or the normal way on when the queue has ended.
             loadNextScene(true);
         }
         return;
@@ -1481,23 +1487,18 @@ void GameScript::loadNextScene(bool reloadMain) {
     if (mSceneRequested)
         return;
     SpecialMode& mode = SpecialMode::Inst();
-    // The special mode takes over when it has no next level.
-    if (mode.Enabled() && !mode.nextLevel())
-        return;
+    if (mode.Enabled() && !mode.nextLevel()) {
+        // The last special level's end button leads on from here.
+        const SpecialMode::Level* special = mode.Current();
+        if (special && special->EndLevelButton())
+            return;
+        // Without one the player would stay on a finished level.
+        engine::Log::warning("special mode: the queue ended without an end button; "
+                             "going on to the normal next scene");
+        mode.leave();
+        reloadMain = false;
+    }
     mSceneRequested = true;
     engine::SceneManager::loadScene(reloadMain ? PlatformHelper::MainScene()
                                                : nextSceneName(Game::User().KeyCount()));
 }
-
-// ---------------------------------------------------------------------------------------------
-// Tutorial pointer and promo hand: their templates and components are not built yet, so
-// starting them does nothing and there is nothing to stop.
-
-void GameScript::startPointerCoroutine() {}
-
-void GameScript::stopPointerCoroutine() {
-    if (mPointerCoroutine.running())
-        stopSequence(mPointerCoroutine);
-}
-
-void GameScript::showHand(int handId) { (void)handId; }

@@ -35,6 +35,8 @@ class Texture;
 class GameCameraLerp;
 class GameFaderScript;
 class GameUI;
+class PointerScript;
+class PromohandScript;
 class TileScript;
 
 class GameScript : public engine::Component {
@@ -177,10 +179,13 @@ class GameScript : public engine::Component {
     // The scene the level leaves for when it is not reloaded.
     static const char* nextSceneName(int keyCount);
 
-    // --- Tutorial pointer and promo hand (not built yet: they do nothing) -----------------------
+    // --- Tutorial pointer and promo hand (GameScriptTutorial.cpp) -------------------------------
     void startPointerCoroutine();
     void stopPointerCoroutine();
     void showHand(int handId);
+    const engine::SequenceHandle& PointerCoroutine() const { return mPointerCoroutine; }
+    PointerScript* CurrentPointer() const { return mCurrentPointer.get(); }
+    PromohandScript* HandCursor() const { return mHandCursor.get(); }
 
     // --- Pure rules, for the set-up --------------------------------------------------------------
     // The part of a w x h texture that fills the 404 : 720 frame, centred (x, y from the top).
@@ -204,6 +209,13 @@ class GameScript : public engine::Component {
     engine::Task pulseCoroutine();
     engine::Task flyOutCoroutine();
     engine::Task confettiCoroutine();
+    engine::Task pointerCoroutine(engine::Ref<TileScript> tile1, engine::Ref<TileScript> tile2);
+    engine::Task pointerTapCoroutine();
+    void destroyPointer();
+    // The promo hand follows the finger and shows its press; nothing without a hand.
+    void updateHandCursor();
+    void pressHandCursor(bool pressed);
+    void rescaleHandCursor(float delta);
 
     void onSceneStarted();
     void placeBackPlane();
@@ -251,6 +263,8 @@ class GameScript : public engine::Component {
     engine::SequenceHandle mConfettiCoroutine;
     engine::SequenceHandle mCompleteTapCoroutine;
     engine::SequenceHandle mPointerCoroutine;
+    engine::Ref<PointerScript> mCurrentPointer;
+    engine::Ref<PromohandScript> mHandCursor;
     engine::Ref<engine::GameObject> mPulseObject;
     bool mComplete = false;
     int32_t mSecretBonusCounter = 0;

@@ -1,15 +1,15 @@
 // The scripted level queue and its builder.
 #include "game/level/SpecialMode.h"
 
+#include "engine/core/Log.h"
 #include "game/core/Game.h"
 
-SpecialMode::Level::Level(const std::string& path) {
+const Config::PictureDesc* SpecialMode::Level::PictureDesc() const {
     if (const Config::MuseumDesc* main = Game::MainMuseumDesc())
         for (const Config::PictureDesc* picture : main->PictureArray())
-            if (picture && picture->Path() == path) {
-                mPictureDesc = picture;
-                break;
-            }
+            if (picture && picture->Path() == mPath)
+                return picture;
+    return nullptr;
 }
 
 SpecialMode::Builder& SpecialMode::Builder::setBgColor(engine::Color color) {
@@ -89,19 +89,48 @@ SpecialMode& SpecialMode::Inst() {
     return instance;
 }
 
-SpecialMode::Level* SpecialMode::Current() const {
+void SpecialMode::dropLevelsWithoutPicture() {
+    if (!mEnabled || !Game::Config())
+        return;
+    const size_t before = mLevels.size();
+    for (auto it = mLevels.begin(); it != mLevels.end();) {
+        if ((*it)->PictureDesc()) {
+            ++it;
+            continue;
+        }
+        engine::Log::warning(engine::logLine("special mode: no main-museum picture \"",
+                                             (*it)->Path(), "\"; the level is left out"));
+        it = mLevels.erase(it);
+    }
+    if (before > 0 && mLevels.empty())
+        leave();
+}
+
+SpecialMode::Level* SpecialMode::Current() {
+    dropLevelsWithoutPicture();
     if (!mEnabled || mLevels.empty())
         return nullptr;
     return mLevels.front().get();
 }
 
-bool SpecialMode::HasNext() const { return mEnabled && mLevels.size() > 1; }
+bool SpecialMode::HasNext() {
+    dropLevelsWithoutPicture();
+    return mEnabled && mLevels.size() > 1;
+}
 
 bool SpecialMode::nextLevel() {
     if (!HasNext())
         return false;
     mLevels.pop_front();
     return true;
+}
+
+void SpecialMode::leave() {
+    if (!mEnabled)
+        return;
+    engine::Log::info("special mode: back to the normal game");
+    mEnabled = false;
+    mLevels.clear();
 }
 
 SpecialMode::Builder SpecialMode::create(const std::string& path) {

@@ -1,8 +1,14 @@
 // Scripted sequences of levels that override the normal flow: a queue of levels, each naming a
 // picture and how it is played (background colour, greeting, tutorial pointer, move limit, grid
 // size, camera behaviour, an end-of-level button). While the mode is enabled the head of the
-// queue is the level being played. No levels are defined, so the mode stays disabled and every
-// hook that asks for the current level gets none.
+// queue is the level being played. SpecialModeConfig defines the levels; it defines none, so
+// the mode stays disabled and every hook that asks for the current level gets none.
+//
+// A level names its picture by path and finds it in the content configuration whenever it is
+// asked, because the levels are defined before the configuration is read. A level whose path
+// names no main-museum picture could not be played: it is dropped from the queue (logged) the
+// first time the queue is asked once the configuration exists, and a queue left empty that
+// way switches the mode off, so the normal game goes on.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -20,10 +26,11 @@ class SpecialMode {
     // One scripted level and its options.
     class Level {
       public:
-        // The main museum's first picture with that path, or none.
-        explicit Level(const std::string& path);
+        explicit Level(std::string path) : mPath(std::move(path)) {}
 
-        const Config::PictureDesc* PictureDesc() const { return mPictureDesc; }
+        const std::string& Path() const { return mPath; }
+        // The main museum's first picture with the level's path, or none.
+        const Config::PictureDesc* PictureDesc() const;
         engine::Color BgColor() const { return mBgColor; }
         const std::string& GreetingText() const { return mGreetingText; }
         bool Tutorial() const { return mTutorial; }
@@ -43,7 +50,7 @@ class SpecialMode {
       private:
         friend class Builder;
 
-        const Config::PictureDesc* mPictureDesc = nullptr;
+        std::string mPath;
         engine::Color mBgColor{1, 1, 1, 1};
         std::string mGreetingText;
         bool mTutorial = false;
@@ -85,19 +92,29 @@ class SpecialMode {
 
     static SpecialMode& Inst();
 
-    bool Enabled() const { return mEnabled; }
+    bool Enabled() {
+        dropLevelsWithoutPicture();
+        return mEnabled;
+    }
     // The level being played: the head of the queue while enabled, otherwise none.
-    Level* Current() const;
-    bool HasNext() const;
+    Level* Current();
+    bool HasNext();
     // Drops the head when another level follows; false (queue unchanged) otherwise.
     bool nextLevel();
     // Enables the mode and starts a level of the main-museum picture with that path.
     Builder create(const std::string& path);
+    // Back to the normal game: the queue ran out without a way on (the level found no end
+    // button and no next level), so the player's own pictures are played again.
+    void leave();
+    size_t LevelCount() const { return mLevels.size(); }
 
     // Back to disabled with an empty queue (tests).
     static void resetForTests();
 
   private:
+    // Drops the levels that have no picture once the configuration can tell.
+    void dropLevelsWithoutPicture();
+
     bool mEnabled = false;
     std::deque<std::unique_ptr<Level>> mLevels;
 };
