@@ -6,8 +6,8 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -22,6 +22,7 @@
 #include "game/level/hud/GameUI.h"
 #include "game/ui/UIFaderScript.h"
 #include "game/ui/UIWindow.h"
+#include "sdk/core/OverlayCanvas.h"
 
 #include <algorithm>
 #include <array>
@@ -80,11 +81,23 @@ bool onScreen(Vec2 p) {
 
 } // namespace
 
-Autoplay* Autoplay::install() {
+Autoplay* Autoplay::install(Video video) {
     GameObject* object = GameObject::create("autoplay");
     GameObject::dontDestroyOnLoad(object);
     engine::Log::info("autoplay: the bot plays");
-    return &object->addComponent<Autoplay>();
+    Autoplay& bot = object->addComponent<Autoplay>();
+    bot.mVideo = video;
+    return &bot;
+}
+
+std::optional<Autoplay::Video> Autoplay::parseVideo(const std::string& text) {
+    if (text == "watch")
+        return Video::Watch;
+    if (text == "skip")
+        return Video::Skip;
+    if (text == "decline")
+        return Video::Decline;
+    return std::nullopt;
 }
 
 std::optional<Autoplay::Move> Autoplay::planMove(const Tessellation& board) {
@@ -142,6 +155,11 @@ void Autoplay::update(float dt) {
     }
     if (mWaitFrames > 0) {
         --mWaitFrames;
+        return;
+    }
+    if (tapAdOverlay()) {
+        mIdleFrames = 0;
+        mNoProgressFrames = 0;
         return;
     }
     if (GameScript* level = findLevel()) {
@@ -233,7 +251,8 @@ bool Autoplay::cameraStill(GameScript& level) {
         return false;
     const Vec3 position = camera->transform().position();
     const float fov = camera->fieldOfView();
-    if ((position - mLastCameraPosition).length() < 1e-4f && std::abs(fov - mLastFieldOfView) < 1e-4f)
+    if ((position - mLastCameraPosition).length() < 1e-4f &&
+        std::abs(fov - mLastFieldOfView) < 1e-4f)
         ++mStillFrames;
     else
         mStillFrames = 0;
@@ -305,6 +324,18 @@ bool Autoplay::tapWindowButton(GameScript& level) {
     const UIWindow* window = ui->CurrentWindow();
     GameObject* panel = window ? window->CurrentPanel() : nullptr;
     GameObject* candidate = nullptr;
+    if (panel && mVideo != Video::Decline) {
+        if (mVideoPanel.get() != panel) {
+            mVideoPanel = panel;
+            mVideoTries = 0;
+        }
+        if (GameObject* video = panel->find("collect_double_button");
+            mVideoTries < VIDEO_TRIES && tappable(video)) {
+            if (settledTap(video))
+                ++mVideoTries;
+            return true;
+        }
+    }
     if (panel)
         for (const char* path : WINDOW_BUTTONS)
             if (GameObject* button = panel->find(path); tappable(button)) {
@@ -325,6 +356,35 @@ bool Autoplay::tapWindowButton(GameScript& level) {
     mPendingButton.reset();
     mNoProgressFrames = 0;
     tapButton(candidate);
+    return true;
+}
+
+bool Autoplay::settledTap(GameObject* button) {
+    if (mPendingButton.get() != button) {
+        mPendingButton = button;
+        mButtonFrames = 0;
+        return false;
+    }
+    if (++mButtonFrames < BUTTON_SETTLE_FRAMES)
+        return false;
+    mPendingButton.reset();
+    tapButton(button);
+    return true;
+}
+
+bool Autoplay::tapAdOverlay() {
+    // A full-screen ad of the simulated services covers the game: skip it when asked to,
+    // otherwise wait for its close button.
+    GameObject* root = sdk::OverlayCanvas::existingRoot();
+    GameObject* overlay = root ? root->find("ad_overlay") : nullptr;
+    if (!overlay || !overlay->activeInHierarchy())
+        return false;
+    GameObject* skip = overlay->find("skip_button");
+    GameObject* close = overlay->find("close_button");
+    if (mVideo == Video::Skip && tappable(skip))
+        settledTap(skip);
+    else if (tappable(close))
+        settledTap(close);
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <optional>
+#include <string>
 
 class GameScript;
 class Tessellation;
@@ -27,8 +28,17 @@ class Autoplay : public engine::Component {
     static constexpr int STUCK_FRAMES = 60 * 60;
     static constexpr int FINGER = 7;
 
+    // What the bot does with a rewarded video the reward window offers: leaves it (collects the
+    // plain reward), watches it to the end, or skips it. Full-screen ads are closed once they
+    // let themselves be closed.
+    enum class Video { Decline, Watch, Skip };
+    // Tries at the video of one reward window: a skipped or failed try is followed by one more.
+    static constexpr int VIDEO_TRIES = 2;
+
     // Creates the bot on an object that survives scene loads; one per process.
-    static Autoplay* install();
+    static Autoplay* install(Video video = Video::Decline);
+    // "watch", "skip" or "decline"; none for anything else.
+    static std::optional<Video> parseVideo(const std::string& text);
 
     const char* typeName() const override { return "Autoplay"; }
     void update(float dt) override;
@@ -57,6 +67,8 @@ class Autoplay : public engine::Component {
     void playLevel(GameScript& level);
     bool tapWindowButton(GameScript& level);
     bool tapSceneButton();
+    bool tapAdOverlay();
+    bool settledTap(engine::GameObject* button);
     bool tapButton(engine::GameObject* button);
     bool cameraStill(GameScript& level);
     std::optional<engine::Vec2> screenPoint(GameScript& level, const Tessellation& board, int x,
@@ -69,6 +81,9 @@ class Autoplay : public engine::Component {
     void standInForHub();
 
     std::deque<Step> mSteps;
+    Video mVideo = Video::Decline;
+    engine::Ref<engine::GameObject> mVideoPanel; // the reward window the tries count for
+    int mVideoTries = 0;
     engine::Ref<GameScript> mLevel;
     int mStillFrames = 0;
     engine::Vec3 mLastCameraPosition;

@@ -23,7 +23,8 @@ bool parseFloat(const char* text, float& out) {
 const char* Options::usage() {
     return "usage: fresco [--headless] [--frames N] [--dt SECONDS] [--seed N] [--data-dir DIR]\n"
            "              [--assets DIR] [--scene NAME] [--lang CODE] [--input FILE]\n"
-           "              [--autoplay] [--screenshot FILE] [--resave] [--log FILE]\n";
+           "              [--autoplay] [--autoplay-video watch|skip|decline]\n"
+           "              [--screenshot FILE] [--resave] [--log FILE]\n";
 }
 
 std::optional<Options> Options::parse(int argc, char** argv, std::string& error) {
@@ -66,8 +67,8 @@ std::optional<Options> Options::parse(int argc, char** argv, std::string& error)
             }
             o.seed = seed;
         } else if (arg == "--data-dir" || arg == "--assets" || arg == "--scene" ||
-                   arg == "--lang" || arg == "--input" || arg == "--screenshot" ||
-                   arg == "--log") {
+                   arg == "--lang" || arg == "--input" || arg == "--screenshot" || arg == "--log" ||
+                   arg == "--autoplay-video") {
             const char* v = value();
             if (!v)
                 return std::nullopt;
@@ -77,8 +78,14 @@ std::optional<Options> Options::parse(int argc, char** argv, std::string& error)
                                   : arg == "--lang"       ? o.lang
                                   : arg == "--input"      ? o.inputFile
                                   : arg == "--screenshot" ? o.screenshot
-                                                          : o.logFile;
+                                  : arg == "--log"        ? o.logFile
+                                                          : o.autoplayVideo;
             target = v;
+            if (arg == "--autoplay-video" && o.autoplayVideo != "watch" &&
+                o.autoplayVideo != "skip" && o.autoplayVideo != "decline") {
+                error = "--autoplay-video takes watch, skip or decline";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option " + arg;
             return std::nullopt;

@@ -16,6 +16,7 @@ struct Options {
     std::string lang;
     std::string inputFile;
     bool autoplay = false;
+    std::string autoplayVideo; // what the bot does with rewarded videos (Autoplay::Video)
     std::string screenshot;
     bool resave = false;
     std::string logFile;

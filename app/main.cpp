@@ -70,15 +70,16 @@ int main(int argc, char** argv) {
     Game::checkInit();
     engine::Log::info("fresco initialized");
     engine::SceneManager::loadScene(options->scene);
-    if (options->autoplay)
-        Autoplay::install();
+    if (options->autoplay || !options->autoplayVideo.empty())
+        Autoplay::install(
+            Autoplay::parseVideo(options->autoplayVideo).value_or(Autoplay::Video::Decline));
 
     engine::Platform::RunSettings run;
     run.frames = options->frames;
     run.dt = options->dt;
     run.screenshot = options->screenshot;
-    const int code = options->headless ? engine::HeadlessPlatform::run(run)
-                                       : engine::SdlPlatform::run(run);
+    const int code =
+        options->headless ? engine::HeadlessPlatform::run(run) : engine::SdlPlatform::run(run);
     engine::Engine::shutdown();
     return code;
 }
