@@ -22,7 +22,7 @@ void SimulatedEventAnalytics::initialize(const std::string& apiKey) {
         });
     // Only whether a key is set; the key itself stays out of logs and files.
     if (apiKey.empty())
-        Log::warning("event analytics: initialized without an API key");
+        Log::info("event analytics: initialized without an API key (services.xml sets one)");
     else if (!wellFormed)
         Log::warning("event analytics: initialized; the API key set is not 32 hexadecimal digits");
     else

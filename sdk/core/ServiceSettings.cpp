@@ -1,4 +1,5 @@
-// Reading services.xml. The placeholder identifiers are the only place such values appear.
+// Reading services.xml. Keys and ad unit identifiers come only from the file: the code holds
+// none, so a build without its file runs with them unset.
 #include "sdk/core/ServiceSettings.h"
 
 #include "engine/core/Log.h"
@@ -16,9 +17,6 @@ namespace sdk {
 
 namespace {
 
-// Placeholders in the shape the services expect; a real build puts its own in services.xml.
-constexpr const char* PLACEHOLDER_REWARDED_AD_UNIT = "0123456789abcdef";
-constexpr const char* PLACEHOLDER_EVENT_ANALYTICS_KEY = "0123456789abcdef0123456789abcdef";
 constexpr const char* DEFAULT_POLICY_TEXT =
     "We use your device identifier to measure how the game is played and to show ads. "
     "You can ask us to delete this data at any time from the settings.";
@@ -99,7 +97,7 @@ class Reader {
                          });
         if (!hex) {
             Log::warning(logLine(mSource, ": ", mElement, " \"", name, "\" is not ", length,
-                                 " hexadecimal digits; the placeholder is used"));
+                                 " hexadecimal digits; it stays unset"));
             return;
         }
         out = v;
@@ -158,8 +156,6 @@ std::optional<ServiceSettings::Fill> ServiceSettings::Fill::parse(std::string_vi
 
 ServiceSettings::ServiceSettings() {
     privacy.policyText = DEFAULT_POLICY_TEXT;
-    mediation.rewardedAdUnit = PLACEHOLDER_REWARDED_AD_UNIT;
-    eventAnalytics.apiKey = PLACEHOLDER_EVENT_ANALYTICS_KEY;
 }
 
 ServiceSettings ServiceSettings::load() {

@@ -1,7 +1,7 @@
 // Settings of every stand-in, read from "services.xml" in the data folder. Without the file
 // (or for any value that does not read) the defaults below apply: ads available, everything
-// ready at once. Keys and ad unit identifiers live here as settings; their defaults are
-// placeholders, never real credentials. docs/services.md describes the file.
+// ready at once). Keys and ad unit identifiers are settings of the file only: without it they
+// stay empty and the services run unkeyed. docs/services.md describes the file.
 #pragma once
 
 #include <optional>

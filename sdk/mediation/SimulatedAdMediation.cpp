@@ -15,6 +15,8 @@ constexpr const char* CONFIGURATION = "{\"simulated\":true}";
 
 SimulatedAdMediation::SimulatedAdMediation(const ServiceSettings::Mediation& settings)
     : mSettings(settings), mAlive(std::make_shared<bool>(true)) {
+    if (settings.rewardedAdUnit.empty())
+        Log::info("mediation: no rewarded ad unit set (services.xml sets one); loads go unnamed");
     std::weak_ptr<bool> alive = mAlive;
     mInitTimer = ServiceClock::after(static_cast<float>(settings.initializedAfterMs) / 1000.0f,
                                      [this, alive] {

@@ -61,6 +61,9 @@ TEST_F(SdkTest, SettingsFileIsReadWhole) {
 
 TEST_F(SdkTest, BadSettingsKeepTheirDefaultsAndNoSecretIsLogged) {
     const ServiceSettings defaults;
+    // No key or ad unit is built in: they come from the file or stay empty.
+    EXPECT_TRUE(defaults.mediation.rewardedAdUnit.empty());
+    EXPECT_TRUE(defaults.eventAnalytics.apiKey.empty());
     putFile("services.xml", R"(<services mode="turbo">
   <publisher_ads reload_ms="-5" interstitial_ms="soon" auto_close="maybe" rewarded_fill="often" />
   <mediation rewarded_ad_unit="not-hex-at-all!!" initialized_after_ms="99999999999" />

@@ -144,8 +144,11 @@ TEST_F(ServicesTest, RewardedVideoIsAskedForWithoutCheckingAndReportedAsRewarded
 }
 
 TEST_F(ServicesTest, InitStatesAndRewardedPreloading) {
+    sdk::ServiceSettings settings;
+    settings.mediation.rewardedAdUnit = "00ff00ff00ff00ff"; // only ever from services.xml
+    sdk::Services::setSettings(settings);
     BravikImpl ad;
-    EXPECT_EQ(ad.rewardedAdUnit(), sdk::Services::settings().mediation.rewardedAdUnit);
+    EXPECT_EQ(ad.rewardedAdUnit(), "00ff00ff00ff00ff");
     EXPECT_EQ(ad.isInitialized(), Advertisement::InitState::None);
     ad.checkCache(); // not post-initialized: nothing
     Game::setAdSdkInitialized(true);
@@ -165,7 +168,7 @@ TEST_F(ServicesTest, InitStatesAndRewardedPreloading) {
             << c.publisherReady << c.mediationReady;
     }
     EXPECT_EQ(mediation->calls().last("LoadRewardedAd")->args,
-              std::vector<std::string>{ad.rewardedAdUnit()});
+              std::vector<std::string>{"00ff00ff00ff00ff"});
 }
 
 TEST_F(ServicesTest, FacadeIsMadeOnceAndTheBannerWaitsForTheMediation) {

@@ -67,15 +67,18 @@ TEST_F(AnalyticsTest, EveryCallWritesItsLineEvenBeforeInitialization) {
 }
 
 TEST_F(AnalyticsTest, InitializationTurnsLoggingOnAndUsesTheKeySetting) {
+    sdk::ServiceSettings settings;
+    settings.eventAnalytics.apiKey = "0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f"; // only from services.xml
+    sdk::Services::setSettings(settings);
     Analytics::initAnalytics();
     Analytics::initAnalytics();
     ASSERT_NE(Analytics::Instance(), nullptr);
     ASSERT_EQ(Analytics::Instance()->backends().size(), 2u);
     EXPECT_EQ(Analytics::Instance()->backends()[0]->getId(), ProductAnalyticsImpl::ID);
     EXPECT_EQ(Analytics::Instance()->backends()[1]->getId(), "BravikAnalytics");
-    const std::string key = sdk::Services::settings().eventAnalytics.apiKey;
     EXPECT_EQ(events->calls().texts(),
-              (std::vector<std::string>{"SetLogging(true)", "Initialize(" + key + ")"}));
+              (std::vector<std::string>{"SetLogging(true)",
+                                        "Initialize(0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f)"}));
     EXPECT_EQ(Analytics::CustomData(),
               (sdk::Properties{{"deviceid", "a0000000000000000000000000000001"},
                                {"os", engine::Device::operatingSystemFamilyName()}}));
