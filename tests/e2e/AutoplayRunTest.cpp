@@ -1,0 +1,117 @@
+// The whole game run as a player would: the real binary, headless, with its bot playing from a
+// fresh data folder. The save file it leaves is read back with the game's own loader, so what
+// is checked is what the next start of the game would see.
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/io/Storage.h"
+#include "game/core/Config.h"
+#include "game/core/Game.h"
+#include "game/core/User.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BotRun {
+    int exitCode = -1;
+    std::string log;
+};
+
+// Runs fresco headless with the bot for `frames` frames of 1/30 s on `dataDir`.
+BotRun autoplay(const fs::path& dataDir, int frames) {
+    const fs::path logFile = dataDir / "run.log";
+    fs::remove(logFile);
+    std::ostringstream command;
+    command << '"' << FRESCO_BINARY << "\" --headless --autoplay --frames " << frames
+            << " --dt 0.0333 --seed 7 --data-dir \"" << dataDir.string() << "\" --log \""
+            << logFile.string() << "\" > /dev/null 2>&1";
+    BotRun run;
+    const int status = std::system(command.str().c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(logFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.log = text.str();
+    return run;
+}
+
+int count(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+        ++n;
+    return n;
+}
+
+// The saved game as the game itself reads it at start-up.
+void loadSave(const fs::path& dataDir) {
+    Game::resetForTests();
+    engine::Resources::setRoot(std::string(FRESCO_SOURCE_DIR) + "/assets");
+    engine::Storage::setDataDir(dataDir.string());
+    Game::checkInit();
+}
+
+class AutoplayRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "fresco-e2e-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        mDir = pattern;
+    }
+    void TearDown() override {
+        Game::resetForTests();
+        std::error_code ignored;
+        fs::remove_all(mDir, ignored);
+    }
+    fs::path mDir;
+};
+
+} // namespace
+
+TEST_F(AutoplayRunTest, BotRestoresTheFirstPicturesAndTheSaveFileShowsThem) {
+    const BotRun first = autoplay(mDir, 1500);
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    ASSERT_TRUE(fs::exists(mDir / "savedata")) << first.log;
+    const int finished = count(first.log, "Analytics level_finished: ");
+    ASSERT_GE(finished, 2) << first.log;
+    // The last level may be whole but not yet collected when the run stops.
+    const int restored = count(first.log, " restored in ");
+    EXPECT_GE(restored, finished);
+    EXPECT_LE(restored, finished + 1);
+
+    loadSave(mDir);
+    User& user = Game::User();
+    EXPECT_EQ(user.TotalProgress(), finished);
+    const Config::MuseumDesc* main = Game::MainMuseumDesc();
+    ASSERT_NE(main, nullptr);
+    ASSERT_GE(static_cast<int>(main->PictureArray().size()), finished);
+    // The first pictures of the world, in order, hang restored; each paid at least its cost.
+    int costs = 0;
+    for (int i = 0; i < finished; ++i) {
+        const Config::PictureDesc* picture = main->PictureArray()[static_cast<size_t>(i)];
+        SCOPED_TRACE(picture->Path());
+        EXPECT_GE(user.MainMuseum().getFrame(picture->CollectionId(), picture->IndexInCollection()),
+                  1);
+        costs += picture->Cost();
+    }
+    const Config::PictureDesc* next = main->PictureArray()[static_cast<size_t>(finished)];
+    EXPECT_EQ(user.MainMuseum().getFrame(next->CollectionId(), next->IndexInCollection()), 0);
+    EXPECT_GE(user.Gold(), costs);
+
+    // A second run on the same folder goes on from the saved progress.
+    const BotRun second = autoplay(mDir, 900);
+    ASSERT_EQ(second.exitCode, 0) << second.log;
+    const int more = count(second.log, "Analytics level_finished: ");
+    EXPECT_GE(more, 1) << second.log;
+    loadSave(mDir);
+    EXPECT_EQ(Game::User().TotalProgress(), finished + more);
+}
