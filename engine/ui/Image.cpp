@@ -108,7 +108,9 @@ void Image::populateMesh(UiMesh& mesh) {
     mesh.setTexture(mSprite ? mSprite->texture() : nullptr);
     switch (mType) {
     case Type::Sliced:
-        if (mSprite && mSprite->hasBorder()) {
+        // A sprite rect clamped to nothing has no pixels to take border fractions of.
+        if (mSprite && mSprite->hasBorder() && mSprite->rect().width > 0.0f &&
+            mSprite->rect().height > 0.0f) {
             sliced(mesh, r, c);
             return;
         }

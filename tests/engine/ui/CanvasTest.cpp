@@ -180,6 +180,15 @@ TEST_F(ImageMeshTest, SlicedCornersKeepTheirSizeAndShrinkWhenTheRectIsSmaller) {
     image->rectTransform()->setSizeDelta({200, 100});
     image->setFillCenter(false);
     EXPECT_NEAR(area(mesh()), 200.0f * 100.0f - 180.0f * 80.0f, 0.1f);
+
+    // A sprite whose rect lies outside its texture is clamped to no pixels: drawn plain, with
+    // finite uvs, instead of dividing its borders by nothing.
+    image->setSprite(std::make_shared<Sprite>(sprite->texture(), Rect(500, 500, 10, 10),
+                                              Vec2(0.5f, 0.5f), 2.0f, Vec4(20, 20, 20, 20)));
+    m = mesh();
+    ASSERT_EQ(m.vertices().size(), 4u);
+    for (const auto& v : m.vertices())
+        EXPECT_TRUE(std::isfinite(v.uv.x) && std::isfinite(v.uv.y));
 }
 
 TEST_F(ImageMeshTest, FilledImagesCoverTheirShareOfTheRect) {
