@@ -1,0 +1,78 @@
+// Building a level from content that may be missing: the picture's image and the secret
+// museum the level's gift would come from.
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "game/level/GameScriptFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class GameScriptSetupTest : public GameScriptFixture {
+  protected:
+    // The state read again from another configuration.
+    static void useConfig(const std::string& config) {
+        Game::resetForTests();
+        engine::Resources::setMemory("config", config);
+        Game::checkInit();
+    }
+};
+
+TEST_F(GameScriptSetupTest, MissingOrDamagedPictureIsLoggedAndThePlaceholderIsPlayed) {
+    for (const char* damaged : {"", "not a jpeg at all"}) {
+        SCOPED_TRACE(*damaged ? "damaged image" : "missing image");
+        SetUp();
+        if (*damaged)
+            engine::Resources::setMemory("gfx/jpg/test_one.jpg", damaged);
+        engine::LogCapture log;
+        startLevel();
+        EXPECT_EQ(log.count("level: picture gfx/test_one could not be loaded; a placeholder is shown"),
+                  1);
+        ASSERT_NE(board(), nullptr);
+        ASSERT_EQ(board()->Tiles().size(), 12u);
+        TileScript* tile = board()->Tiles()[0].get();
+        ASSERT_NE(tile->Material(), nullptr);
+        const auto& texture = tile->Material()->mainTexture();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->name(), "placeholder picture");
+        // Still a level: a drag moves the column.
+        arrange({1, 0, 2}, {1, 0, 3, 2});
+        dragCells(0, 1, 1, 0);
+        EXPECT_EQ(columnOrder(*board()), (std::vector<int>{0, 1, 2}));
+        TearDown();
+    }
+}
+
+TEST_F(GameScriptSetupTest, GiftIconNeedsTheSecretMuseumWithACurrentCollection) {
+    const std::string full = level_test::CONFIG;
+    const size_t secretAt = full.find("  <museum id=\"mainsecret\">");
+    const size_t secretEnd = full.find("</museum>", secretAt) + std::string("</museum>\n").size();
+    ASSERT_NE(secretAt, std::string::npos);
+    const std::string withoutSecret = full.substr(0, secretAt) + full.substr(secretEnd);
+    const std::string emptySecret = full.substr(0, secretAt) + "  <museum id=\"mainsecret\" />\n" +
+                                    full.substr(secretEnd);
+    struct Case {
+        const char* name;
+        const std::string& config;
+        bool icon;
+    };
+    const Case cases[] = {
+        {"secret museum with a fogged picture", full, true},
+        {"no secret museum", withoutSecret, false},
+        {"secret museum without collections", emptySecret, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        useConfig(c.config);
+        // The fourth picture's gift score is 100: this level's gift is a secret picture.
+        for (int i = 0; i < 3; ++i)
+            Game::User().incTotalProgress();
+        ASSERT_EQ(Game::CurrentGiftScore(), 100);
+        engine::LogCapture log;
+        startLevel();
+        EXPECT_EQ(log.count("the picture gift icon"), c.icon ? 1 : 0);
+        EXPECT_NE(board(), nullptr);
+        TearDown();
+    }
+}
