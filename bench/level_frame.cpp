@@ -18,7 +18,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/sdl/FrameRenderer.h"
+#include "engine/platform/FrameRenderer.h"
 #include "engine/render/Camera.h"
 #include "game/GameComponents.h"
 #include "game/core/Config.h"

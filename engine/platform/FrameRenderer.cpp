@@ -1,5 +1,5 @@
 // Drawing on demand through the renderer, at the screen's size.
-#include "engine/platform/sdl/FrameRenderer.h"
+#include "engine/platform/FrameRenderer.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
-#include "engine/platform/sdl/FrameRenderer.h"
+#include "engine/platform/FrameRenderer.h"
 #include "engine/platform/sdl/Screenshot.h"
 #include "engine/platform/sdl/SdlAudioBackend.h"
 #include "engine/platform/sdl/SdlWindow.h"
