@@ -20,6 +20,7 @@
 #include "game/level/Tessellation.h"
 #include "game/level/TileScript.h"
 #include "game/level/hud/GameUI.h"
+#include "game/startup/SceneButtonScript.h"
 #include "game/ui/UIFaderScript.h"
 #include "game/ui/UIWindow.h"
 #include "sdk/core/OverlayCanvas.h"
@@ -41,8 +42,9 @@ namespace {
 // the plain reward, confirming, going on, closing.
 constexpr std::array<const char*, 5> WINDOW_BUTTONS{"collect_button", "ok_button", "next_button",
                                                     "caption/close_button", "close_button"};
-// What a hub screen offers to start the next level.
-constexpr std::array<const char*, 3> HUB_BUTTONS{"play_button", "next_button", "replay_button"};
+// What a hub screen offers to start the next level; the consent screen's agree leads there too.
+constexpr std::array<const char*, 4> HUB_BUTTONS{"play_button", "next_button", "replay_button",
+                                                 "agree_button"};
 
 bool isUnder(const GameObject* object, const GameObject* ancestor) {
     for (const GameObject* o = object; o; o = o->parentObject())
@@ -415,20 +417,10 @@ bool Autoplay::tapSceneButton() {
 
 void Autoplay::standInForHub() {
     Game::checkInit();
-    User& user = Game::User();
-    User::Museum& museum = user.CurrentMuseum();
-    std::string id = museum.getCurrentCollectionId();
-    if (!id.empty() && museum.isFullProgress(id)) {
-        const std::string next = museum.getUncompletedCollection(id);
-        if (!next.empty()) {
-            user.setCurrentCollectionId(next);
-            id = next;
-        }
-    }
-    const Config::CollectionDesc* collection = Game::CurrentCollectionDesc();
-    if (collection && collection->PictureCount() > 0)
-        museum.setSelected(id, std::min(museum.getProgress(id), collection->PictureCount() - 1));
+    SceneButtonScript::selectNextPicture();
     Game::save();
+    User::Museum& museum = Game::User().CurrentMuseum();
+    const std::string id = museum.getCurrentCollectionId();
     engine::Log::info(engine::logLine("autoplay: no hub to tap; playing ", id, " picture ",
                                       museum.getSelected(id) + 1));
     mLevel.reset();

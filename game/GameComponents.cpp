@@ -10,6 +10,7 @@
 #include "game/level/hud/HudComponents.h"
 #include "game/level/tutorial/TutorialComponents.h"
 #include "game/services/AbTestAnalytics.h"
+#include "game/startup/StartupComponents.h"
 #include "game/ui/DemoUI.h"
 #include "game/ui/SafeAreaScript.h"
 #include "game/ui/ShowRaycastWithDelay.h"
@@ -67,5 +68,6 @@ void registerGameComponents() {
     registerHudComponents();
     registerLevelFxComponents();
     registerTutorialComponents();
+    registerStartupComponents();
     AbTestAnalytics::registerType();
 }

@@ -1,0 +1,42 @@
+// The bootstrap scene's component: brings the game's state and its services up, then opens the
+// first scene a player sees. A brand-new player goes straight into the first level, a
+// returning one to the gallery; on the installation's first start the consent screen comes
+// first and leads on from there.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Sequence.h"
+
+#include <string>
+
+class InitScript : public engine::Component {
+  public:
+    const char* typeName() const override { return "InitScript"; }
+    void onCreate() override;
+    void start() override;
+
+    // A new game: the main museum still has a collection to restore, and the player stands at
+    // the start of the current museum's first collection. Both the bootstrap and the consent
+    // screen decide with this, so the two can never send the same player to different scenes.
+    static bool isNewGame();
+    // The first playable scene for the player as saved: "main3d" for a new game, else
+    // "gallery".
+    static const char* firstSceneName();
+
+    bool NewGame() const { return mNewGame; }
+    bool ConsentDue() const { return mConsentDue; }
+    // The scene the load sequence opens (known once the start-up sequence has decided).
+    const std::string& LaunchScene() const { return mLaunchScene; }
+
+    static constexpr float LOAD_STEP_WAIT = 0.1f;
+
+  private:
+    engine::Task startup();
+    engine::Task loadSequence();
+
+    bool mNewGame = false;
+    bool mConsentDue = false;
+    std::string mLaunchScene;
+    engine::Connection mAdSdkInitialized;
+};

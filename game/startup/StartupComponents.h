@@ -1,0 +1,4 @@
+// Registration of the start-up scenes' component types (bootstrap, consent, placeholders).
+#pragma once
+
+void registerStartupComponents();
