@@ -28,6 +28,12 @@ EM_JS(void, fresco_storage_mount, (const char* folder), {
     var path = UTF8ToString(folder);
     var store = { ready: false, mounted: false, busy: false, again: false, flushes: 0 };
     Module['frescoStorage'] = store;
+    // Tests look into the folder through the page's hook.
+    var hook = window['fresco'] = window['fresco'] || {};
+    hook['storage'] = store;
+    hook['readSaved'] = function(name) {
+        try { return FS.readFile(path + '/' + name, { encoding: 'utf8' }); } catch (e) { return null; }
+    };
     store.flush = function() {
         if (!store.mounted) return;
         if (store.busy) { store.again = true; return; }

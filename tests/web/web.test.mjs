@@ -1,0 +1,172 @@
+// The browser game in headless Chromium at a phone's size: it loads and draws the first level,
+// a finger drags a column, progress survives a reload, and a desktop window gets the
+// phone-shaped column. Prints the compressed download size and the time to the first frame.
+// FRESCO_WEB_SITE names the built site (default build-web/site), CHROMIUM the browser.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { dirname, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../../web/serve.mjs';
+
+const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const SITE = resolve(ROOT, process.env.FRESCO_WEB_SITE || 'build-web/site');
+const SCREENSHOT = resolve(SITE, '..', 'screenshot.png');
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+let server;
+let browser;
+let base;
+
+before(async () => {
+  assert.ok(existsSync(resolve(SITE, 'index.html')), `no web build at ${SITE} (scripts/web-build)`);
+  server = await startServer(SITE, 0);
+  base = `http://127.0.0.1:${server.address().port}/`;
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
+});
+
+after(async () => {
+  await browser?.close();
+  await new Promise((done) => (server ? server.close(done) : done()));
+});
+
+// A page whose console lines are kept, and which fails the test on a script error.
+async function openPage(context, query = '') {
+  const page = await context.newPage();
+  const lines = [];
+  const errors = [];
+  page.on('console', (m) => lines.push(m.text()));
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.lines = lines;
+  page.errors = errors;
+  await page.goto(base + query);
+  await page.waitForFunction(() => window.fresco && window.fresco.firstFrameMs !== undefined, null, { timeout: 60_000 });
+  return page;
+}
+
+async function waitForLine(page, pattern, timeout = 60_000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    const line = page.lines.find((l) => pattern.test(l));
+    if (line) return line;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`no console line like ${pattern}; last lines:\n${page.lines.slice(-15).join('\n')}`);
+}
+
+// Distinct colours in the page's picture, read back from a screenshot.
+async function distinctColours(page) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(image, 0, 0);
+    const pixels = ctx.getImageData(0, 0, image.width, image.height).data;
+    const seen = new Set();
+    for (let i = 0; i < pixels.length; i += 4 * 97) seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+    return seen.size;
+  }, png);
+}
+
+// One finger pressed at `from`, moved to `to` in steps and lifted, as the phone reports it.
+async function drag(page, from, to, steps = 12) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (x, y) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(...from) });
+  for (let i = 1; i <= steps; ++i) {
+    const x = from[0] + ((to[0] - from[0]) * i) / steps;
+    const y = from[1] + ((to[1] - from[1]) * i) / steps;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(x, y) });
+    await page.waitForTimeout(30);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+test('a phone loads the level, draws it and a dragged column moves', async () => {
+  const context = await browser.newContext(PHONE);
+  const responses = [];
+  context.on('response', (r) => responses.push(r));
+  const page = await openPage(context);
+
+  // Every file of the game arrives compressed.
+  for (const name of ['fresco.js', 'fresco.wasm', 'fresco.data']) {
+    const r = responses.find((x) => x.url().endsWith('/' + name));
+    assert.ok(r, `${name} was not fetched`);
+    assert.match((await r.allHeaders())['content-encoding'] || '', /^(br|gzip)$/, name);
+  }
+  const timing = await page.evaluate(() => {
+    const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+    return { bytes: entries.reduce((sum, e) => sum + (e.encodedBodySize || 0), 0), firstFrame: window.fresco.firstFrameMs };
+  });
+  console.log(`web: download ${(timing.bytes / 1048576).toFixed(2)} MiB compressed; first frame drawn ${Math.round(timing.firstFrame)} ms after page load`);
+
+  // The canvas fills the phone's screen at its pixel density.
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { w: r.width, h: r.height, pw: c.width, ph: c.height };
+  });
+  assert.deepEqual(canvas, { w: 390, h: 844, pw: 780, ph: 1688 });
+
+  // The level flies in; then the room, the easel and the picture's tiles are on screen.
+  await waitForLine(page, /^scene loaded: main3d/);
+  await page.waitForTimeout(2500);
+  assert.ok((await distinctColours(page)) > 200, 'the page shows hardly any colours');
+  assert.equal(await page.evaluate(() => window.Module._fresco_level_moves()), 0);
+
+  // The first level is 3 columns by 4 rows, the board spanning about x 43-347, y 160-700.
+  const row = 362;
+  for (let attempt = 0; attempt < 3; ++attempt) {
+    await drag(page, [94, row], [296, row]);
+    await page.waitForTimeout(800);
+    if ((await page.evaluate(() => window.Module._fresco_level_moves())) > 0) break;
+  }
+  assert.equal(await page.evaluate(() => window.Module._fresco_level_moves()), 1);
+  await waitForLine(page, /^Analytics churn: Churn:Level_1:1-4/, 5_000);
+  // The first touch started the sound.
+  assert.equal(await page.evaluate(() => window.AL && window.AL.currentCtx.audioCtx.state), 'running');
+  await page.screenshot({ path: SCREENSHOT });
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a reload keeps the progress in IndexedDB', async () => {
+  const context = await browser.newContext(PHONE);
+  let page = await openPage(context, '?autoplay');
+  await waitForLine(page, /^Analytics level_started: 1/);
+  await waitForLine(page, /^Analytics level_finished: 1/, 90_000);
+  // The save after the level is on its way to IndexedDB; wait until it has landed.
+  const flushes = await page.evaluate(() => window.fresco.storage.flushes);
+  await page.waitForFunction((n) => window.fresco.storage.flushes > n && !window.fresco.storage.busy, flushes, { timeout: 10_000 });
+  await page.close();
+
+  page = await openPage(context);
+  await waitForLine(page, /^loading savedata from: \/persistent\/savedata/);
+  const saved = await page.evaluate(() => window.fresco.readSaved('savedata'));
+  assert.match(saved, /total_progress="1"/);
+  // Level 1 is done: the level scene reopens it rather than starting it afresh.
+  await waitForLine(page, /^Analytics level_opened: 1/);
+  assert.equal(page.lines.some((l) => /^Analytics level_started: 1/.test(l)), false);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a desktop window shows the game in a 540x960 column', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 1000 } });
+  const page = await openPage(context);
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.x, w: r.width, h: r.height };
+  });
+  assert.deepEqual(box, { x: 370, w: 540, h: 960 });
+  await context.close();
+});
