@@ -28,11 +28,11 @@ namespace {
 
 constexpr const char* BUTTON_NAMES[3] = {"agree_button", "disagree_button", "learnmore_button"};
 
-bool pointerWentDown() {
-    if (Input::getMouseButtonDown(0))
+bool pointerHeld() {
+    if (Input::getMouseButton(0))
         return true;
     for (const engine::Touch& touch : Input::touches())
-        if (touch.phase == engine::TouchPhase::Began)
+        if (touch.phase != engine::TouchPhase::Ended && touch.phase != engine::TouchPhase::Canceled)
             return true;
     return false;
 }
@@ -116,10 +116,12 @@ void GdprScript::update(float dt) {
     (void)dt;
     if (mLeaving)
         return;
-    if (pointerWentDown())
-        showPressed(engine::EventSystem::currentSelectedGameObject());
-    else if (pointerWentUp())
+    // While the pointer is down: the event system may take the press after this update, so
+    // the selection is read again each frame until the pointer goes up.
+    if (pointerWentUp())
         showPressed(nullptr);
+    else if (pointerHeld())
+        showPressed(engine::EventSystem::currentSelectedGameObject());
 }
 
 void GdprScript::showPressed(const GameObject* selected) {
