@@ -266,3 +266,32 @@ TEST_F(GameScriptCompleteTest, FinishedLevelRecordsOnceAndPicksTheNextScene) {
         TearDown();
     }
 }
+
+TEST_F(GameScriptCompleteTest, SkipVideoIsAskedForOnceAndALateAnswerIsDropped) {
+    for (bool leaveFirst : {false, true}) {
+        SCOPED_TRACE(leaveFirst ? "answered after the scene was left" : "answered in the level");
+        SetUp();
+        auto backend = std::make_unique<HeldVideoAds>();
+        HeldVideoAds& ads = *backend;
+        Advertisement::initWith(std::move(backend));
+        startLevel();
+        hud()->handleSkipClick();
+        hud()->handleSkipClick();
+        ASSERT_EQ(ads.videos.size(), 1u);
+        EXPECT_FALSE(level()->Complete());
+        if (leaveFirst) {
+            hud()->handleHomeClick();
+            ASSERT_TRUE(waitForSceneChange());
+            ads.videos[0](true);
+            step(60);
+            EXPECT_EQ(Game::User().Gold(), 0);
+        } else {
+            ads.videos[0](true);
+            EXPECT_TRUE(level()->Complete());
+            for (const auto& tile : board()->Tiles())
+                EXPECT_EQ(tile->CurrentPosition(), tile->RightPosition());
+            ASSERT_NE(waitForReward(), nullptr);
+        }
+        TearDown();
+    }
+}

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "game/level/GameScriptFixture.h"
+#include "game/level/hud/HardLevelWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +76,27 @@ TEST_F(GameScriptSetupTest, GiftIconNeedsTheSecretMuseumWithACurrentCollection) 
         EXPECT_NE(board(), nullptr);
         TearDown();
     }
+}
+
+TEST_F(GameScriptSetupTest, HardLevelNoticeHoldsTheStartUntilItIsClosedOnce) {
+    for (int i = 0; i < 20; ++i)
+        Game::User().incTotalProgress();
+    selectPicture(2);
+    engine::SceneManager::loadScene("level_test");
+    ASSERT_TRUE(stepUntil([this] { return hud() != nullptr; }, 5));
+    EXPECT_EQ(hud()->State(), GameUI::WindowState::HardLevel);
+    auto* notice = dynamic_cast<HardLevelWindow*>(hud()->CurrentWindow());
+    ASSERT_NE(notice, nullptr);
+    stepSeconds(3.0f);
+    EXPECT_EQ(board(), nullptr);
+
+    // Both of its buttons close it; a second tap while it goes changes nothing.
+    notice->handleCloseClick();
+    notice->handleCloseClick();
+    EXPECT_EQ(hud()->State(), GameUI::WindowState::None);
+    ASSERT_TRUE(stepUntil([this] { return board() && !level()->TouchLocked(); }));
+    EXPECT_EQ(level()->Tessellations().size(), 4u);
+    EXPECT_EQ(hud()->State(), GameUI::WindowState::None);
+    // Started once: the notice does not come back on the next start.
+    EXPECT_TRUE(Game::User().MainMuseum().isLevelStarted("first", 2));
 }
