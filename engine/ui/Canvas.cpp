@@ -232,6 +232,8 @@ void Canvas::walk(GameObject& object, Walk& w, float alpha, bool blocks, const R
 void Canvas::build(UiDrawList& list) {
     list.clear();
     list.sortingOrder = mSortingOrder;
+    list.setView(Rect(0.0f, 0.0f, static_cast<float>(Screen::width()),
+                      static_cast<float>(Screen::height())));
     Walk w;
     w.list = &list;
     walk(gameObject(), w, 1.0f, true, nullptr);

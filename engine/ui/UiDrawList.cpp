@@ -4,7 +4,9 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/UiMesh.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace engine {
 
@@ -12,9 +14,17 @@ void UiDrawList::append(const UiMesh& mesh, const Mat4& toScreen, Color tint, co
     if (mesh.empty())
         return;
     const uint32_t base = static_cast<uint32_t>(mVertices.size());
+    Vec2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vec2 hi{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
     for (const auto& v : mesh.vertices()) {
         Vec3 p = toScreen.transformPoint(Vec3(v.position, 0.0f));
         mVertices.push_back({p.xy(), v.uv, v.color * tint});
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    if (outside(lo, hi, clip)) {
+        mVertices.resize(base);
+        return;
     }
     for (const auto& part : mesh.parts()) {
         if (part.indexCount == 0)
@@ -38,6 +48,13 @@ void UiDrawList::append(const UiMesh& mesh, const Mat4& toScreen, Color tint, co
             mIndices.push_back(base + mesh.indices()[part.firstIndex + i]);
         mBatches.back().indexCount += part.indexCount;
     }
+}
+
+bool UiDrawList::outside(Vec2 lo, Vec2 hi, const Rect* clip) const {
+    const auto misses = [&](const Rect& r) {
+        return hi.x <= r.x || lo.x >= r.xMax() || hi.y <= r.y || lo.y >= r.yMax();
+    };
+    return (mHasView && misses(mView)) || (clip && misses(*clip));
 }
 
 void UiDrawList::clear() {

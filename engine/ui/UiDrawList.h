@@ -30,9 +30,16 @@ class UiDrawList {
     };
 
     // Appends a graphic's mesh moved by `toScreen`, its colours multiplied by `tint` (canvas
-    // group alpha), clipped by `clip` when given.
+    // group alpha), clipped by `clip` when given. Geometry wholly outside the view (or its
+    // clip) is left out: HUD elements parked off-screen cost no vertices, split no batches and
+    // ask for no redraw while they move out there.
     void append(const UiMesh& mesh, const Mat4& toScreen, Color tint, const Rect* clip);
     void clear();
+    // The screen rectangle geometry must touch to be kept; until set, everything is kept.
+    void setView(const Rect& view) {
+        mView = view;
+        mHasView = true;
+    }
 
     int sortingOrder = 0;
     const std::vector<Vertex>& vertices() const { return mVertices; }
@@ -42,9 +49,13 @@ class UiDrawList {
     uint64_t hash() const;
 
   private:
+    bool outside(Vec2 lo, Vec2 hi, const Rect* clip) const;
+
     std::vector<Vertex> mVertices;
     std::vector<uint32_t> mIndices;
     std::vector<Batch> mBatches;
+    Rect mView;
+    bool mHasView = false;
 };
 
 } // namespace engine

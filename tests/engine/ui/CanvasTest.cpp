@@ -131,6 +131,37 @@ TEST_F(DrawTest, NestedSortingCanvasDrawsOnItsOwnAndMaskGraphicCanHide) {
     EXPECT_EQ(EventSystem::raycastTop({270, 480})->name(), "popup");
 }
 
+TEST_F(DrawTest, GeometryOffTheScreenOrOutsideItsClipIsLeftOut) {
+    element("a", {100, 100}, {50, 50})->addComponent<Image>();
+    // A HUD element parked above the screen, with a texture of its own that would split the
+    // batch of its on-screen neighbours.
+    auto* parked = element("parked", {270, 960 + 200}, {100, 100});
+    parked->addComponent<Image>().setSprite(
+        Sprite::create(Texture::fromPixels(2, 2, std::vector<uint8_t>(16, 200))));
+    element("b", {200, 100}, {50, 50})->addComponent<Image>();
+    element("edge", {540 + 20, 480}, {60, 60})->addComponent<Image>(); // a third on-screen
+
+    UiDrawList list = draw();
+    EXPECT_EQ(list.vertices().size(), 12u);
+    EXPECT_EQ(list.batches().size(), 1u);
+    // Bobbing out of sight changes nothing that is drawn, so nothing is redrawn.
+    const uint64_t hash = list.hash();
+    parked->rectTransform()->setAnchoredPosition({270, 960 + 190});
+    EXPECT_EQ(draw().hash(), hash);
+    // Sliding in, it draws between its neighbours again.
+    parked->rectTransform()->setAnchoredPosition({270, 480});
+    list = draw();
+    EXPECT_EQ(list.vertices().size(), 16u);
+    EXPECT_EQ(list.batches().size(), 3u);
+
+    // Inside a mask, a child scrolled wholly out of the mask's rect is left out too.
+    auto* view = element("view", {270, 700}, {100, 100});
+    view->addComponent<RectMask2D>();
+    element("shown", view, {50, 50}, {20, 20})->addComponent<Image>();
+    element("scrolled_away", view, {50, 250}, {20, 20})->addComponent<Image>();
+    EXPECT_EQ(draw().vertices().size(), 20u);
+}
+
 class ImageMeshTest : public UiTest {
   protected:
     // An 80x80 sprite with 20-pixel borders at 2 pixels per unit: 10-unit corners.
