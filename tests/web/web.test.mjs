@@ -1,6 +1,6 @@
 // The browser game in headless Chromium at a phone's size: it loads and draws the first level,
-// a finger drags a column, progress survives a reload, and a desktop window gets the
-// phone-shaped column. Prints the compressed download size and the time to the first frame.
+// a finger drags a column, a hidden page pauses its sound and saves, progress survives a
+// reload, and a desktop window gets the phone-shaped column. Prints the compressed download size and the time to the first frame.
 // FRESCO_WEB_SITE names the built site (default build-web/site), CHROMIUM the browser.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -91,11 +91,11 @@ async function drag(page, from, to, steps = 12) {
   await cdp.detach();
 }
 
-test('a phone loads the level, draws it and a dragged column moves', async () => {
+test('a phone loads the level, draws it, a dragged column moves, hiding pauses', async () => {
   const context = await browser.newContext(PHONE);
   const responses = [];
   context.on('response', (r) => responses.push(r));
-  const page = await openPage(context);
+  const page = await openPage(context, '?scene=main3d');
 
   // Every file of the game arrives compressed.
   for (const name of ['fresco.js', 'fresco.wasm', 'fresco.data']) {
@@ -135,6 +135,21 @@ test('a phone loads the level, draws it and a dragged column moves', async () =>
   // The first touch started the sound.
   assert.equal(await page.evaluate(() => window.AL && window.AL.currentCtx.audioCtx.state), 'running');
   await page.screenshot({ path: SCREENSHOT });
+
+  // Hiding the page (another app, the lock screen) pauses the sound and sends the data folder
+  // to IndexedDB; showing it again resumes the sound.
+  const setHidden = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+  const flushes = await page.evaluate(() => window.fresco.storage.flushes);
+  await setHidden(true);
+  await page.waitForFunction(() => window.AL.currentCtx.audioCtx.state === 'suspended', null, { timeout: 5_000 });
+  await page.waitForFunction((n) => window.fresco.storage.flushes > n, flushes, { timeout: 5_000 });
+  await setHidden(false);
+  await page.waitForFunction(() => window.AL.currentCtx.audioCtx.state === 'running', null, { timeout: 5_000 });
   assert.deepEqual(page.errors, []);
   await context.close();
 });
@@ -149,7 +164,7 @@ test('a reload keeps the progress in IndexedDB', async () => {
   await page.waitForFunction((n) => window.fresco.storage.flushes > n && !window.fresco.storage.busy, flushes, { timeout: 10_000 });
   await page.close();
 
-  page = await openPage(context);
+  page = await openPage(context, '?scene=main3d');
   await waitForLine(page, /^loading savedata from: \/persistent\/savedata/);
   const saved = await page.evaluate(() => window.fresco.readSaved('savedata'));
   assert.match(saved, /total_progress="1"/);

@@ -76,6 +76,22 @@ EM_JS(void, fresco_canvas_origin, (const char* selector, double* left, double* t
     HEAPF64[top >> 3] = r.top;
 });
 
+// The phone's notch and rounded corners as CSS reports them (left, top, right, bottom, in CSS
+// pixels); zero everywhere else.
+EM_JS(void, fresco_safe_insets, (double* out), {
+    var probe = Module['frescoInsetProbe'];
+    if (!probe) {
+        probe = Module['frescoInsetProbe'] = document.createElement('div');
+        probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+            'padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+            'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+        document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var sides = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom];
+    for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = parseFloat(sides[i]) || 0;
+});
+
 // What the page can tell of the device: a coarse pointer is a finger.
 EM_JS(int, fresco_touch_points, (), { return navigator.maxTouchPoints || 0; });
 EM_JS(int, fresco_pointer_coarse, (), {
@@ -137,6 +153,10 @@ void refreshViewport() {
     emscripten_set_canvas_element_size(WebPlatform::CANVAS, pw, ph);
     Screen::setSize(pw, ph);
     Screen::setDpi(static_cast<float>(96.0 * ratio));
+    double insets[4] = {};
+    fresco_safe_insets(insets);
+    Screen::setInsets(static_cast<float>(insets[0] * ratio), static_cast<float>(insets[1] * ratio),
+                      static_cast<float>(insets[2] * ratio), static_cast<float>(insets[3] * ratio));
     Engine::requestRedraw();
 }
 
