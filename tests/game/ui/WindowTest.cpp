@@ -229,6 +229,14 @@ TEST_F(HostTest, AReplacedWindowsCloseNoticeCannotLiftTheNewBackdrop) {
     EXPECT_EQ(mHost->CurrentState(), DemoUI::State::DemoWindow);
     EXPECT_EQ(fader->State(), UIFaderScript::FaderState::Showing)
         << "the old window's close notice came from a window no longer current";
+    // The new panel fades in while the old one fades out.
+    const auto* fadingOut = static_cast<proc::AppearLerp*>(
+        mAffector->ShowHideObjects().getProcessable(firstPanel.get()));
+    const auto* fadingIn = static_cast<proc::AppearLerp*>(
+        mAffector->ShowHideObjects().getProcessable(second->CurrentPanel()));
+    ASSERT_TRUE(fadingOut && fadingIn);
+    EXPECT_FALSE(fadingOut->Appear());
+    EXPECT_TRUE(fadingIn->Appear());
 
     DemoWindow stranger("ui/dialog_demo_pref", "ok", "ok");
     mHost->onHide(&stranger, true); // a notice from a window that was never current
