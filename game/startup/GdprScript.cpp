@@ -48,7 +48,9 @@ bool pointerWentUp() {
 
 } // namespace
 
-bool GdprScript::consentDue() { return !engine::Storage::exists(ANSWERED_FILE); }
+bool GdprScript::consentDue() {
+    return !engine::Storage::exists(ANSWERED_FILE);
+}
 
 void GdprScript::markAnswered() {
     if (!engine::Storage::writeAtomic(ANSWERED_FILE, "answered\n"))

@@ -50,7 +50,9 @@ void InitScript::onCreate() {
     mConsentDue = GdprScript::consentDue();
 }
 
-void InitScript::start() { startSequence(startup()); }
+void InitScript::start() {
+    startSequence(startup());
+}
 
 engine::Task InitScript::startup() {
     Log::info("ITEST: launched");
@@ -81,7 +83,7 @@ engine::Task InitScript::loadSequence() {
     co_await engine::wait(LOAD_STEP_WAIT);
     Log::info("ITEST: launching");
     // The consent screen takes the first scene's place; it leads on to the same scene.
-    mLaunchScene = mConsentDue ? GdprScript::SCENE : (mNewGame ? PlatformHelper::MainScene()
-                                                               : "gallery");
+    mLaunchScene =
+        mConsentDue ? GdprScript::SCENE : (mNewGame ? PlatformHelper::MainScene() : "gallery");
     engine::SceneManager::loadScene(mLaunchScene, engine::SceneManager::LoadMode::Additive);
 }

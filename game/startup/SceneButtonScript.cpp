@@ -16,8 +16,8 @@ void SceneButtonScript::start() {
     if (auto* button = getComponent<engine::Button>())
         mClick = button->onClick().subscribe([this] { onClick(); });
     else
-        engine::Log::warning(engine::logLine("scene button ", gameObject().name(),
-                                             ": no Button beside it"));
+        engine::Log::warning(
+            engine::logLine("scene button ", gameObject().name(), ": no Button beside it"));
 }
 
 void SceneButtonScript::onClick() {

@@ -82,8 +82,8 @@ void GameScript::startPointerCoroutine() {
     const Config::MuseumDesc* museum = Game::CurrentMuseumDesc();
     const bool mainMuseum = museum && museum->MuseumId() == "main";
     const Config::PictureDesc* picture = Game::CurrentPictureDesc();
-    const bool firstPicture = mainMuseum && picture && picture->IndexInWorld() == 0 &&
-                              !Game::Hardmode;
+    const bool firstPicture =
+        mainMuseum && picture && picture->IndexInWorld() == 0 && !Game::Hardmode;
     if (tutorial.value_or(false) || firstPicture) {
         // Searched afresh each time, so the hint always fits the board as it is now.
         TileScript* tile1 = nullptr;
@@ -167,8 +167,7 @@ engine::Task GameScript::pointerTapCoroutine() {
         co_return;
     const ::Tessellation* board = Tessellation();
     const TileScript* key = board ? board->SecretKeyTile() : nullptr;
-    pointer->transform().setPosition(key ? key->transform().position() + TAP_OFFSET
-                                         : TAP_FALLBACK);
+    pointer->transform().setPosition(key ? key->transform().position() + TAP_OFFSET : TAP_FALLBACK);
 
     pointer->setPointerState(PointerScript::State::Unpressed);
     co_await engine::wait(TAP_WAIT);

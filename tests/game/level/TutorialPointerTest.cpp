@@ -15,7 +15,9 @@ using engine::Vec3;
 
 namespace {
 
-Vec3 lifted(const TileScript& tile) { return tile.transform().position() + Vec3(0, 0, -1); }
+Vec3 lifted(const TileScript& tile) {
+    return tile.transform().position() + Vec3(0, 0, -1);
+}
 
 ::testing::AssertionResult near(Vec3 a, Vec3 b) {
     if ((a - b).length() < 1e-3f)
@@ -38,8 +40,7 @@ class TutorialPointerTest : public GameScriptFixture {
     }
     // The board-plane point under a pointer position.
     Vec3 boardPoint(Vec3 at) const {
-        return level()->BackPlaneCollider()->transform().inverseTransformPoint(at -
-                                                                               Vec3(0, 0, -1));
+        return level()->BackPlaneCollider()->transform().inverseTransformPoint(at - Vec3(0, 0, -1));
     }
     // Steps until the pointer is in `state`, at most two seconds.
     bool waitForState(PointerScript::State state) {
@@ -198,7 +199,8 @@ TEST_F(TutorialPointerTest, PromoHandReplacesThePointerAndPressesWithTheFinger) 
     PromohandScript* hand = level()->HandCursor();
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(pointer(), nullptr);
-    EXPECT_EQ(&hand->transform().parent()->gameObject(), &level()->BackPlaneCollider()->gameObject());
+    EXPECT_EQ(&hand->transform().parent()->gameObject(),
+              &level()->BackPlaneCollider()->gameObject());
     for (int i = 0; i < PromohandScript::HAND_COUNT; ++i)
         EXPECT_EQ(hand->HandObject(i)->activeSelf(), i == 1) << i;
 

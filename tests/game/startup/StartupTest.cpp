@@ -56,7 +56,8 @@ const char* CONFIG = R"(<?xml version="1.0" encoding="utf-8"?>
 </gamedata>)";
 
 std::string stubScene(const char* name) {
-    return std::string("<scene name=\"") + name + "\"><object name=\"" + name + "_stub\" /></scene>";
+    return std::string("<scene name=\"") + name + "\"><object name=\"" + name +
+           "_stub\" /></scene>";
 }
 
 } // namespace
@@ -194,10 +195,10 @@ TEST_F(StartupTest, BootstrapOpensTheScenePlayerNeedsOnTopOfItself) {
         EXPECT_EQ(mMediation->calls().count("SetVerboseLogging"), 1) << log.text();
         // Every step of the start-up reports, in order.
         size_t at = 0;
-        for (const char* line : {"ITEST: launched", "ITEST: initialized",
-                                 "ITEST: showing cp interstitial", "ITEST: loading",
-                                 "ITEST: show interstitial", "ITEST: initialized",
-                                 "ITEST: launching"}) {
+        for (const char* line :
+             {"ITEST: launched", "ITEST: initialized", "ITEST: showing cp interstitial",
+              "ITEST: loading", "ITEST: show interstitial", "ITEST: initialized",
+              "ITEST: launching"}) {
             at = log.text().find(line, at);
             ASSERT_NE(at, std::string::npos) << line << "\n" << log.text();
             ++at;
