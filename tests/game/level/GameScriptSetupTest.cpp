@@ -100,3 +100,29 @@ TEST_F(GameScriptSetupTest, HardLevelNoticeHoldsTheStartUntilItIsClosedOnce) {
     // Started once: the notice does not come back on the next start.
     EXPECT_TRUE(Game::User().MainMuseum().isLevelStarted("first", 2));
 }
+
+TEST_F(GameScriptSetupTest, EveryRowOfAZoomedBossBoardCanBeTouchedPastTheHud) {
+    for (int i = 0; i < 20; ++i)
+        Game::User().incTotalProgress();
+    selectPicture(2);
+    Game::User().MainMuseum().setLevelStarted("first", 2, true);
+    engine::Screen::setSize(540, 960);
+    engine::SceneManager::loadScene("main3d");
+    ASSERT_TRUE(stepUntil([this] { return board() && !level()->TouchLocked(); }));
+    // The camera has flown to the first board.
+    stepSeconds(4.0f);
+    GameScript& game = *level();
+    ASSERT_EQ(game.CurrentTessellation(), 0);
+    const Tessellation& b = *board();
+    for (int y = 0; y < b.Height(); ++y) {
+        SCOPED_TRACE(y);
+        int reachable = 0;
+        for (int x = 0; x < b.Width(); ++x) {
+            const engine::Vec2 at = screenOf(cellCentre(x, y));
+            if (engine::EventSystem::raycastAll(at).empty() &&
+                game.hitBackPlane(at).has_value())
+                ++reachable;
+        }
+        EXPECT_GT(reachable, b.Width() / 2);
+    }
+}
