@@ -175,13 +175,27 @@ test('a reload keeps the progress in IndexedDB', async () => {
   await context.close();
 });
 
-test('a desktop window shows the game in a 540x960 column', async () => {
+test('a desktop window shows the game in a 540x960 column that the mouse plays', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 1000 } });
-  const page = await openPage(context);
+  const page = await openPage(context, '?scene=main3d');
   const box = await page.evaluate(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { x: r.x, w: r.width, h: r.height };
   });
   assert.deepEqual(box, { x: 370, w: 540, h: 960 });
+
+  // The mouse is one finger: the left button drags the first column over the third.
+  await waitForLine(page, /^scene loaded: main3d/);
+  await page.waitForTimeout(2500);
+  const [from, to, y] = [370 + 540 * 0.2, 370 + 540 * 0.8, 960 * 0.43];
+  await page.mouse.move(from, y);
+  await page.mouse.down();
+  for (let i = 1; i <= 12; ++i) {
+    await page.mouse.move(from + ((to - from) * i) / 12, y);
+    await page.waitForTimeout(30);
+  }
+  await page.mouse.up();
+  await page.waitForFunction(() => window.Module._fresco_level_moves() === 1, null, { timeout: 5_000 });
+  assert.deepEqual(page.errors, []);
   await context.close();
 });
