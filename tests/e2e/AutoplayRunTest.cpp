@@ -115,3 +115,24 @@ TEST_F(AutoplayRunTest, BotRestoresTheFirstPicturesAndTheSaveFileShowsThem) {
     loadSave(mDir);
     EXPECT_EQ(Game::User().TotalProgress(), finished + more);
 }
+
+TEST_F(AutoplayRunTest, BotGetsThroughTheFirstBossPictureOnItsFourBoards) {
+    const BotRun run = autoplay(mDir, 15000);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(count(run.log, "made no progress"), 0) << run.log;
+
+    loadSave(mDir);
+    const Config::MuseumDesc* main = Game::MainMuseumDesc();
+    ASSERT_NE(main, nullptr);
+    const Config::PictureDesc* boss = nullptr;
+    for (const Config::PictureDesc* picture : main->PictureArray())
+        if (picture->IsBoss()) {
+            boss = picture;
+            break;
+        }
+    ASSERT_NE(boss, nullptr);
+    SCOPED_TRACE(boss->Path());
+    EXPECT_GE(Game::User().MainMuseum().getFrame(boss->CollectionId(), boss->IndexInCollection()),
+              1)
+        << "total progress " << Game::User().TotalProgress();
+}
