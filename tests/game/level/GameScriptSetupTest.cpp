@@ -2,6 +2,7 @@
 // museum the level's gift would come from.
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "game/level/GameScriptFixture.h"
 #include "game/level/hud/HardLevelWindow.h"
 
@@ -90,9 +91,23 @@ TEST_F(GameScriptSetupTest, HardLevelNoticeHoldsTheStartUntilItIsClosedOnce) {
     stepSeconds(3.0f);
     EXPECT_EQ(board(), nullptr);
 
-    // Both of its buttons close it; a second tap while it goes changes nothing.
-    notice->handleCloseClick();
-    notice->handleCloseClick();
+    // Both of its buttons close it; a second tap on the panel while it goes changes nothing.
+    engine::GameObject* panel = notice->CurrentPanel();
+    ASSERT_NE(panel, nullptr);
+    engine::Ref<engine::GameObject> closing(panel);
+    auto* ok = panel->find("ok_button") ? panel->find("ok_button")->getComponent<engine::Button>()
+                                        : nullptr;
+    auto* close = panel->find("caption/close_button")
+                      ? panel->find("caption/close_button")->getComponent<engine::Button>()
+                      : nullptr;
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(close, nullptr);
+    ok->press();
+    EXPECT_EQ(hud()->State(), GameUI::WindowState::None);
+    if (closing) {
+        close->press();
+        ok->press();
+    }
     EXPECT_EQ(hud()->State(), GameUI::WindowState::None);
     ASSERT_TRUE(stepUntil([this] { return board() && !level()->TouchLocked(); }));
     EXPECT_EQ(level()->Tessellations().size(), 4u);
