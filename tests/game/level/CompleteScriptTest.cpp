@@ -1,0 +1,62 @@
+// The tap-to-continue screen: a cheer and the back colour when it opens, and one tap, once the
+// screen has faded in, leaves for the level scene.
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "game/core/PlatformHelper.h"
+#include "game/level/CompleteScript.h"
+#include "game/level/GameScriptFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+const char* SCREEN = R"(<scene name="complete_test">
+  <object name="camera">
+    <component type="Camera" />
+  </object>
+  <object name="canvas" rect="true">
+    <component type="Canvas" />
+    <object name="safe_area">
+      <rect anchorMin="0,0" anchorMax="1,1" size="0,0" />
+      <object name="awesome_text">
+        <rect size="300,60" />
+        <component type="Text" text="" />
+      </object>
+    </object>
+  </object>
+  <object name="screen">
+    <component type="CompleteScript" />
+  </object>
+</scene>)";
+} // namespace
+
+class CompleteScriptTest : public GameScriptFixture {};
+
+TEST_F(CompleteScriptTest, CheersAndLeavesForTheLevelOnOneTapAfterFadingIn) {
+    engine::Resources::setMemory("scenes/complete_test", SCREEN);
+    engine::SceneManager::loadScene("complete_test");
+    step(2);
+    engine::GameObject* text = engine::GameObject::findInScene("awesome_text");
+    ASSERT_NE(text, nullptr);
+    const std::string cheer = text->getComponent<engine::Text>()->text();
+    EXPECT_NE(std::find(CompleteScript::PerfectValues.begin(), CompleteScript::PerfectValues.end(),
+                        cheer),
+              CompleteScript::PerfectValues.end())
+        << cheer;
+    const engine::Color back = PlatformHelper::BackColor();
+    const engine::Color seen =
+        engine::GameObject::findInScene("camera")->getComponent<engine::Camera>()->backgroundColor();
+    EXPECT_NEAR(seen.r, back.r, 1e-5f);
+    EXPECT_NEAR(seen.b, back.b, 1e-5f);
+
+    // A finger on the faded-in screen leaves for the level scene.
+    engine::Input::injectTouch(FINGER, engine::TouchPhase::Began, engine::Vec2(270.0f, 480.0f));
+    ASSERT_TRUE(stepUntil([] {
+        engine::Scene* scene = engine::SceneManager::activeScene();
+        return scene && scene->name() == "main3d";
+    }, 300));
+}
