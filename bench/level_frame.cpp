@@ -5,7 +5,7 @@
 //    out of its way every few frames.
 //  - BM_AutoplayedLevel: a whole level, from loading the scene to the recorded result, played by
 //    the autoplay bot through the touch path; the argument is the forced grid size index
-//    (1: 3 x 4, 5: 8 x 14). The counter "frames" is the frames one level took.
+//    (1: 3 x 4, 5: 8 x 14). The counters are the frames and the moves one level took.
 #include "app/Autoplay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -193,9 +193,11 @@ void BM_AutoplayedLevel(benchmark::State& state) {
         stepUntil([] { return findLevel() == nullptr; }, 600);
         state.ResumeTiming();
     }
-    if (levels > 0)
+    if (levels > 0) {
         state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(levels);
-    state.counters["moves"] = bot ? bot->MovesMade() : 0;
+        state.counters["moves"] =
+            static_cast<double>(bot ? bot->MovesMade() : 0) / static_cast<double>(levels);
+    }
     Game::CustomBounds = -1;
     Game::NoBoss = false;
     stopGame();
