@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "game/GameComponents.h"
 #include "game/core/Game.h"
@@ -20,8 +21,12 @@
 
 #include <cstdio>
 
-// The page's tests read the board through these: moves made in the level now on screen.
+// The page's tests reach the game through these: moves made in the level now on screen, and
+// a link opened the way the game's buttons open theirs.
 extern "C" EMSCRIPTEN_KEEPALIVE int fresco_level_moves() { return Game::CurrentLevelMoves; }
+extern "C" EMSCRIPTEN_KEEPALIVE int fresco_open_url(const char* url) {
+    return url && engine::Platform::openUrl(url) ? 1 : 0;
+}
 
 int main(int argc, char** argv) {
     std::string error;

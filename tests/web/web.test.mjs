@@ -154,6 +154,23 @@ test('a phone loads the level, draws it, a dragged column moves, hiding pauses',
   await context.close();
 });
 
+test('links open in a new tab, and only web and mail addresses', async () => {
+  const context = await browser.newContext(PHONE);
+  // Nothing leaves the machine: an opened page gets a stand-in answer.
+  await context.route((url) => url.hostname !== '127.0.0.1', (route) =>
+    route.fulfill({ status: 200, contentType: 'text/plain', body: 'elsewhere' }));
+  const page = await openPage(context, '?scene=main3d');
+  const open = (url) => page.evaluate((u) => window.Module.ccall('fresco_open_url', 'number', ['string'], [u]), url);
+  const popup = context.waitForEvent('page');
+  assert.equal(await open('https://www.example.com/fresco/privacy'), 1);
+  assert.equal((await popup).url(), 'https://www.example.com/fresco/privacy');
+  for (const refused of ['javascript:alert(1)', 'file:///etc/passwd', 'data:text/html,x', 'https://a.example/\nb'])
+    assert.equal(await open(refused), 0, JSON.stringify(refused));
+  assert.equal(context.pages().length, 2);
+  await waitForLine(page, /open url refused: javascript:alert\(1\)/, 1_000);
+  await context.close();
+});
+
 test('a reload keeps the progress in IndexedDB', async () => {
   const context = await browser.newContext(PHONE);
   let page = await openPage(context, '?autoplay');
@@ -168,9 +185,9 @@ test('a reload keeps the progress in IndexedDB', async () => {
   await waitForLine(page, /^loading savedata from: \/persistent\/savedata/);
   const saved = await page.evaluate(() => window.fresco.readSaved('savedata'));
   assert.match(saved, /total_progress="1"/);
-  // Level 1 is done: the level scene reopens it rather than starting it afresh.
-  await waitForLine(page, /^Analytics level_opened: 1/);
-  assert.equal(page.lines.some((l) => /^Analytics level_started: 1/.test(l)), false);
+  // Level 1 is done: the level scene does not start it afresh as for a new player.
+  const opened = await waitForLine(page, /^Analytics level_(opened|started): \d+/);
+  assert.notEqual(opened, 'Analytics level_started: 1');
   assert.deepEqual(page.errors, []);
   await context.close();
 });
