@@ -5,6 +5,7 @@
 #include "game/core/Config.h"
 #include "game/core/Game.h"
 #include "game/core/User.h"
+#include "game/startup/LocalizedTextScript.h"
 
 #include <algorithm>
 
@@ -25,5 +26,6 @@ void PaintingCountScript::start() {
     const int total = main ? static_cast<int>(main->PictureArray().size()) : 0;
     const int restored = std::clamp(Game::User().TotalProgress(), 0, total);
     if (auto* text = getComponent<engine::Text>())
-        text->setText(formatCount(format, restored, total));
+        text->setText(
+            formatCount(LocalizedTextScript::lookUp(formatKey).value_or(format), restored, total));
 }

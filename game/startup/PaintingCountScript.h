@@ -11,8 +11,10 @@ class PaintingCountScript : public engine::Component {
     const char* typeName() const override { return "PaintingCountScript"; }
     void start() override;
 
-    // "{0}" is the restored count, "{1}" the museum's paintings.
+    // "{0}" is the restored count, "{1}" the museum's paintings. The language file's text of
+    // `formatKey` replaces it when there is one.
     std::string format = "{0} of {1} paintings restored";
+    std::string formatKey = "placeholder.restored";
 
     static std::string formatCount(const std::string& format, int restored, int total);
 };

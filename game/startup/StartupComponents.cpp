@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/startup/GdprScript.h"
 #include "game/startup/InitScript.h"
+#include "game/startup/LocalizedTextScript.h"
 #include "game/startup/PaintingCountScript.h"
 #include "game/startup/SceneButtonScript.h"
 
@@ -17,5 +18,8 @@ void registerStartupComponents() {
         .field("Scene", &SceneButtonScript::Scene)
         .field("PlayNext", &SceneButtonScript::PlayNext);
     ComponentRegistry::add<PaintingCountScript>("PaintingCountScript")
-        .field("format", &PaintingCountScript::format);
+        .field("format", &PaintingCountScript::format)
+        .field("formatKey", &PaintingCountScript::formatKey);
+    ComponentRegistry::add<LocalizedTextScript>("LocalizedTextScript")
+        .field("key", &LocalizedTextScript::key);
 }

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameComponents.h"
 #include "game/core/Game.h"
+#include "game/core/Localization.h"
 #include "game/core/User.h"
 #include "game/level/SpecialMode.h"
 #include "game/services/AbTestAnalytics.h"
@@ -292,14 +293,18 @@ TEST_F(StartupTest, PlaceholderPlayPicksTheNextPictureSavesAndOpensTheLevel) {
     restore("first", 2);
     Game::User().MainMuseum().completeCollection("first");
     Game::User().MainMuseum().setSelected("first", 1);
+    Game::Loc().selectLanguage("de");
     engine::Resources::removeMemory("scenes/gallery");
     engine::SceneManager::loadScene("gallery");
     step(2);
     auto* button = find<SceneButtonScript>();
     ASSERT_NE(button, nullptr);
-    auto* count = engine::GameObject::findInScene("canvas")->find("safe_area/count/text");
-    ASSERT_NE(count, nullptr);
-    EXPECT_EQ(count->getComponent<engine::Text>()->text(), "2 of 4 paintings restored");
+    // The screen speaks the player's language.
+    engine::GameObject* safeArea = engine::GameObject::findInScene("canvas")->find("safe_area");
+    ASSERT_NE(safeArea, nullptr);
+    EXPECT_EQ(safeArea->find("title")->getComponent<engine::Text>()->text(), "Galerie");
+    EXPECT_EQ(safeArea->find("count/text")->getComponent<engine::Text>()->text(),
+              "2 von 4 Gemälden restauriert");
 
     button->onClick();
     button->onClick();
