@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 using engine::Vec3;
@@ -294,4 +295,37 @@ TEST_F(GameScriptCompleteTest, SkipVideoIsAskedForOnceAndALateAnswerIsDropped) {
         }
         TearDown();
     }
+}
+
+TEST_F(GameScriptCompleteTest, FlatCameraEndingPulsesFadesAndPlaysTheLevelSceneAgain) {
+    std::string scene = level_test::SCENE;
+    const std::string perspective = "<component type=\"Camera\" fieldOfView=\"49\" />";
+    const size_t at = scene.find(perspective);
+    ASSERT_NE(at, std::string::npos);
+    scene.replace(at, perspective.size(),
+                  "<component type=\"Camera\" orthographic=\"true\" orthographicSize=\"6\" />");
+    engine::Resources::setMemory("scenes/level_test", scene);
+    engine::LogCapture log;
+    startLevel();
+    GameScript& game = *level();
+    ASSERT_TRUE(game.Camera()->orthographic());
+    game.cheatComplete();
+
+    // The pulse shrinks the picture to half and back, then it grows and fades out.
+    float smallest = 1.0f;
+    ASSERT_TRUE(stepUntil([&] {
+        if (activeScene() != "level_test")
+            return true;
+        if (engine::GameObject* pulse = game.PulseObject())
+            smallest = std::min(smallest, pulse->transform().localScale().x);
+        return false;
+    }, 600));
+    EXPECT_NEAR(smallest, 0.5f, 0.02f);
+    step(2);
+    EXPECT_EQ(activeScene(), "main3d");
+    // Counted as restored and saved, without the reward window.
+    EXPECT_EQ(Game::User().MainMuseum().getProgress("first"), 1);
+    EXPECT_EQ(log.count("Analytics level_complete: 1"), 1);
+    EXPECT_EQ(log.count("Analytics level_finished: "), 0);
+    EXPECT_TRUE(saveFile().has_value());
 }
