@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "game/level/GameScriptFixture.h"
 #include "game/level/hud/HardLevelWindow.h"
+#include "game/ui/UIShowHide.h"
 
 #include <gtest/gtest.h>
 
@@ -139,5 +140,28 @@ TEST_F(GameScriptSetupTest, EveryRowOfAZoomedBossBoardCanBeTouchedPastTheHud) {
                 ++reachable;
         }
         EXPECT_GT(reachable, b.Width() / 2);
+    }
+}
+
+TEST_F(GameScriptSetupTest, SkipIsOfferedOnceAfterThirtySecondsOfAnUnfinishedLevel) {
+    for (bool completeFirst : {false, true}) {
+        SCOPED_TRACE(completeFirst ? "completed at 20 s" : "still playing");
+        SetUp();
+        Game::FreeSkips = 1;
+        startLevel();
+        GameScript& game = *level();
+        stepSeconds(20.0f - Game::CurrentLevelTime);
+        EXPECT_FALSE(game.SkipEnabled());
+        if (completeFirst)
+            game.cheatComplete();
+        stepSeconds(11.0f);
+        if (completeFirst) {
+            EXPECT_FALSE(game.SkipEnabled());
+        } else {
+            EXPECT_TRUE(game.SkipEnabled());
+            ASSERT_NE(hud()->SkipButton(), nullptr);
+            EXPECT_TRUE(hud()->SkipButton()->Visible);
+        }
+        TearDown();
     }
 }
