@@ -136,4 +136,22 @@ bool ValueParser::parseInt(std::string_view text, int& out) {
     return true;
 }
 
+bool ValueParser::parseKeyed(std::string_view text,
+                             const std::function<bool(float, std::string_view)>& key) {
+    text = trim(text);
+    while (!text.empty()) {
+        const size_t semi = text.find(';');
+        const std::string_view piece = trim(text.substr(0, semi));
+        text = semi == std::string_view::npos ? std::string_view{} : text.substr(semi + 1);
+        if (piece.empty())
+            continue;
+        const size_t colon = piece.find(':');
+        float time = 0.0f;
+        if (colon == std::string_view::npos || !parseFloat(piece.substr(0, colon), time) ||
+            !key(time, trim(piece.substr(colon + 1))))
+            return false;
+    }
+    return true;
+}
+
 } // namespace engine

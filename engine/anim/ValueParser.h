@@ -3,6 +3,7 @@
 // damaged content file cannot feed non-finite numbers into the simulation.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace engine {
@@ -17,6 +18,10 @@ public:
     static bool parseBool(std::string_view text, bool& out);
     static bool parseInt(std::string_view text, int& out);
     static std::string_view trim(std::string_view text);
+    // "time: value; time: value" keyed lists (curves, gradients): hands each time and its trimmed
+    // value text to `key`; false when a piece has no time, or `key` refuses its value.
+    static bool parseKeyed(std::string_view text,
+                           const std::function<bool(float time, std::string_view value)>& key);
 };
 
 } // namespace engine

@@ -15,23 +15,17 @@ ColorGradient::ColorGradient(std::vector<Key> keys) : mKeys(std::move(keys)) {
 
 bool ColorGradient::parse(std::string_view text) {
     std::vector<Key> keys;
-    text = ValueParser::trim(text);
-    while (!text.empty()) {
-        const size_t semi = text.find(';');
-        const std::string_view piece = ValueParser::trim(text.substr(0, semi));
-        text = semi == std::string_view::npos ? std::string_view{} : text.substr(semi + 1);
-        if (piece.empty())
-            continue;
-        const size_t colon = piece.find(':');
-        if (colon == std::string_view::npos)
-            return false;
-        Key key;
-        const std::string colour(ValueParser::trim(piece.substr(colon + 1)));
-        if (!ValueParser::parseFloat(piece.substr(0, colon), key.time) ||
-            !Color::parse(colour.c_str(), key.color))
+    const bool parsed = ValueParser::parseKeyed(text, [&keys](float time, std::string_view value) {
+        Key key{};
+        key.time = time;
+        const std::string colour(value);
+        if (!Color::parse(colour.c_str(), key.color))
             return false;
         keys.push_back(key);
-    }
+        return true;
+    });
+    if (!parsed)
+        return false;
     *this = ColorGradient(std::move(keys));
     return true;
 }

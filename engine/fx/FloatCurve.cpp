@@ -15,21 +15,16 @@ FloatCurve::FloatCurve(std::vector<Key> keys) : mKeys(std::move(keys)) {
 
 bool FloatCurve::parse(std::string_view text) {
     std::vector<Key> keys;
-    text = ValueParser::trim(text);
-    while (!text.empty()) {
-        const size_t semi = text.find(';');
-        const std::string_view piece = ValueParser::trim(text.substr(0, semi));
-        text = semi == std::string_view::npos ? std::string_view{} : text.substr(semi + 1);
-        if (piece.empty())
-            continue;
-        const size_t colon = piece.find(':');
-        Key key;
-        if (colon == std::string_view::npos ||
-            !ValueParser::parseFloat(piece.substr(0, colon), key.time) ||
-            !ValueParser::parseFloat(piece.substr(colon + 1), key.value))
+    const bool parsed = ValueParser::parseKeyed(text, [&keys](float time, std::string_view value) {
+        Key key{};
+        key.time = time;
+        if (!ValueParser::parseFloat(value, key.value))
             return false;
         keys.push_back(key);
-    }
+        return true;
+    });
+    if (!parsed)
+        return false;
     *this = FloatCurve(std::move(keys));
     return true;
 }
