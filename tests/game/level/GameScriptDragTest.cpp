@@ -300,3 +300,55 @@ TEST_F(GameScriptDragTest, ReleaseAfterTheLevelWasSkippedMidDragLandsTheTiles) {
         EXPECT_NEAR(tile->transform().localPosition().z, 0.0f, 1e-5f);
     }
 }
+
+TEST_F(GameScriptDragTest, RandomDragsKeepTheBoardRowsTimesColumns) {
+    Game::CustomBounds = 3; // 5 x 9
+    startLevel();
+    const Tessellation& b = *board();
+    // Every solved column stands in one current column and every solved row in one row, and
+    // no two tiles share a cell.
+    auto expectRowsTimesColumns = [&b] {
+        std::vector<int> columnOf(static_cast<size_t>(b.Width()), -1);
+        std::vector<int> rowOf(static_cast<size_t>(b.Height()), -1);
+        std::vector<bool> taken(static_cast<size_t>(b.Width() * b.Height()), false);
+        for (const auto& ref : b.Tiles()) {
+            const IntVec2 right = ref->RightPosition();
+            const IntVec2 at = ref->CurrentPosition();
+            ASSERT_TRUE(at.x >= 0 && at.x < b.Width() && at.y >= 0 && at.y < b.Height());
+            int& column = columnOf[static_cast<size_t>(right.x)];
+            int& row = rowOf[static_cast<size_t>(right.y)];
+            if (column == -1)
+                column = at.x;
+            if (row == -1)
+                row = at.y;
+            ASSERT_EQ(column, at.x);
+            ASSERT_EQ(row, at.y);
+            const size_t cell = static_cast<size_t>(at.y * b.Width() + at.x);
+            ASSERT_FALSE(taken[cell]);
+            taken[cell] = true;
+        }
+    };
+    engine::Random rng(2024);
+    const engine::Vec2 cell = b.CellSize();
+    for (int i = 0; i < 60 && !level()->Complete(); ++i) {
+        SCOPED_TRACE(i);
+        const Vec3 from = cellCentre(rng.below(b.Width()), rng.below(b.Height()));
+        // Up to a board and a half either way, so some drags leave the board.
+        const Vec3 delta(rng.range(-7.0f, 7.0f) * cell.x * (rng.below(2) ? 1.0f : 0.1f),
+                         rng.range(-13.0f, 13.0f) * cell.y * (rng.below(2) ? 1.0f : 0.1f), 0.0f);
+        const int frames = rng.range(1, 7);
+        touch(TouchPhase::Began, screenOf(from));
+        for (int k = 1; k <= frames; ++k) {
+            touch(TouchPhase::Moved, screenOf(from + delta * (static_cast<float>(k) / frames)));
+            ASSERT_NO_FATAL_FAILURE(expectRowsTimesColumns());
+        }
+        touch(TouchPhase::Ended, screenOf(from + delta));
+        step(12);
+        ASSERT_NO_FATAL_FAILURE(expectRowsTimesColumns());
+        for (const auto& tile : b.Tiles()) {
+            const Vec3 atCell = b.getTargetPosition(tile->CurrentPosition().x, tile->CurrentPosition().y);
+            ASSERT_NEAR((tile->transform().localPosition() - atCell).length(), 0.0f, 1e-4f);
+        }
+    }
+    EXPECT_GT(Game::CurrentLevelMoves, 20);
+}
