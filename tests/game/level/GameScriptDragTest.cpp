@@ -241,6 +241,14 @@ TEST_F(GameScriptDragTest, TappingTheKeyTileTakesTheKeyButDraggingItDoesNot) {
     EXPECT_EQ(board()->SecretKeyTile(), nullptr);
     EXPECT_EQ(keyTile->gameObject().find("secret_key"), nullptr);
     EXPECT_EQ(Game::CurrentLevelMoves, 1);
+    // The key flies to the first free slot and is the player's when it lands.
+    EXPECT_EQ(Game::User().KeyCount(), 0);
+    stepSeconds(1.0f);
+    EXPECT_EQ(Game::User().KeyCount(), 1);
+    EXPECT_TRUE(Game::User().MainMuseum().isSecretKeyTaken("first", 1));
+    tap(cellCentre(now.x, now.y));
+    stepSeconds(1.0f);
+    EXPECT_EQ(Game::User().KeyCount(), 1);
 }
 
 TEST_F(GameScriptDragTest, ReplayedPictureCarriesNoKey) {
