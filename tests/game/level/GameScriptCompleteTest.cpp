@@ -108,6 +108,10 @@ TEST_F(GameScriptCompleteTest, PlayedLevelPaysCostPlusFoundBonusesAndLeavesForTh
     EXPECT_EQ(GalleryScript::FinishedLevel, GalleryScript::LevelFinishMode::Progress);
     EXPECT_EQ(log.count("Analytics level_complete: 1"), 1);
     EXPECT_EQ(log.count("Analytics level_finished: 1"), 1);
+    // Every move-count bucket once: the first at the move, the nine above it at completion.
+    EXPECT_EQ(log.count("Analytics churn: "), 10);
+    EXPECT_EQ(log.count("Analytics churn: Churn:Level_1:1-4"), 1);
+    EXPECT_EQ(log.count("Analytics churn: Churn:Level_1:100+"), 1);
 
     // The save file shows it: read back into a fresh state.
     ASSERT_TRUE(saveFile().has_value());
