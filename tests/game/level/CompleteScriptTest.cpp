@@ -1,11 +1,11 @@
 // The tap-to-continue screen: a cheer and the back colour when it opens, and one tap, once the
 // screen has faded in, leaves for the level scene.
+#include "game/level/CompleteScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/core/PlatformHelper.h"
-#include "game/level/CompleteScript.h"
 #include "game/level/GameScriptFixture.h"
 
 #include <gtest/gtest.h>
@@ -48,15 +48,18 @@ TEST_F(CompleteScriptTest, CheersAndLeavesForTheLevelOnOneTapAfterFadingIn) {
               CompleteScript::PerfectValues.end())
         << cheer;
     const engine::Color back = PlatformHelper::BackColor();
-    const engine::Color seen =
-        engine::GameObject::findInScene("camera")->getComponent<engine::Camera>()->backgroundColor();
+    const engine::Color seen = engine::GameObject::findInScene("camera")
+                                   ->getComponent<engine::Camera>()
+                                   ->backgroundColor();
     EXPECT_NEAR(seen.r, back.r, 1e-5f);
     EXPECT_NEAR(seen.b, back.b, 1e-5f);
 
     // A finger on the faded-in screen leaves for the level scene.
     engine::Input::injectTouch(FINGER, engine::TouchPhase::Began, engine::Vec2(270.0f, 480.0f));
-    ASSERT_TRUE(stepUntil([] {
-        engine::Scene* scene = engine::SceneManager::activeScene();
-        return scene && scene->name() == "main3d";
-    }, 300));
+    ASSERT_TRUE(stepUntil(
+        [] {
+            engine::Scene* scene = engine::SceneManager::activeScene();
+            return scene && scene->name() == "main3d";
+        },
+        300));
 }

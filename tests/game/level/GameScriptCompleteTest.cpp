@@ -173,7 +173,8 @@ TEST_F(GameScriptCompleteTest, SkipCompletesRewardsAndFinishesOnceHoweverOftenIt
     }
 }
 
-TEST_F(GameScriptCompleteTest, PendingVideoIgnoresPressesAndItsAnswerIsTakenOnlyWhileTheWindowLives) {
+TEST_F(GameScriptCompleteTest,
+       PendingVideoIgnoresPressesAndItsAnswerIsTakenOnlyWhileTheWindowLives) {
     enum class Answer { Granted, Failed, AfterSceneLeft };
     struct Case {
         const char* name;
@@ -317,13 +318,15 @@ TEST_F(GameScriptCompleteTest, FlatCameraEndingPulsesFadesAndPlaysTheLevelSceneA
 
     // The pulse shrinks the picture to half and back, then it grows and fades out.
     float smallest = 1.0f;
-    ASSERT_TRUE(stepUntil([&] {
-        if (activeScene() != "level_test")
-            return true;
-        if (engine::GameObject* pulse = game.PulseObject())
-            smallest = std::min(smallest, pulse->transform().localScale().x);
-        return false;
-    }, 600));
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            if (activeScene() != "level_test")
+                return true;
+            if (engine::GameObject* pulse = game.PulseObject())
+                smallest = std::min(smallest, pulse->transform().localScale().x);
+            return false;
+        },
+        600));
     EXPECT_NEAR(smallest, 0.5f, 0.02f);
     step(2);
     EXPECT_EQ(activeScene(), "main3d");

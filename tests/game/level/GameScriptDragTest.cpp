@@ -52,7 +52,8 @@ TEST_F(GameScriptDragTest, DragStartsPastTheThresholdAlongTheAxisThatCanMove) {
         SCOPED_TRACE(c.name);
         SetUp();
         startLevel();
-        arrange({1, 0, 2}, c.rowsSolved ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{1, 0, 3, 2});
+        arrange({1, 0, 2},
+                c.rowsSolved ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{1, 0, 3, 2});
         const Vec3 from = cellCentre(1, 1);
         touch(TouchPhase::Began, screenOf(from));
         for (int k = 1; k <= 4; ++k)
@@ -99,7 +100,8 @@ TEST_F(GameScriptDragTest, BlockStaysOnTheBoardAndTheLinesItPassesCloseUp) {
     for (const auto& tile : board()->Tiles()) {
         EXPECT_EQ(tile->Flying(), TileScript::FlyMode::None);
         const Vec3 at = tile->transform().localPosition();
-        const Vec3 cell = board()->getTargetPosition(tile->CurrentPosition().x, tile->CurrentPosition().y);
+        const Vec3 cell =
+            board()->getTargetPosition(tile->CurrentPosition().x, tile->CurrentPosition().y);
         EXPECT_NEAR((at - cell).length(), 0.0f, 1e-4f);
     }
 }
@@ -114,8 +116,8 @@ TEST_F(GameScriptDragTest, JoinedLinesTravelTogetherExceptInHardMode) {
         startLevel();
         arrange({0, 1, 3, 2, 4}, {1, 0, 3, 2, 5, 4, 7, 6, 8});
         dragCells(0, 4, 1, 0);
-        EXPECT_EQ(columnOrder(*board()), hard ? (std::vector<int>{1, 0, 3, 2, 4})
-                                              : (std::vector<int>{3, 0, 1, 2, 4}));
+        EXPECT_EQ(columnOrder(*board()),
+                  hard ? (std::vector<int>{1, 0, 3, 2, 4}) : (std::vector<int>{3, 0, 1, 2, 4}));
         TearDown();
     }
 }
@@ -354,7 +356,8 @@ TEST_F(GameScriptDragTest, RandomDragsKeepTheBoardRowsTimesColumns) {
         step(12);
         ASSERT_NO_FATAL_FAILURE(expectRowsTimesColumns());
         for (const auto& tile : b.Tiles()) {
-            const Vec3 atCell = b.getTargetPosition(tile->CurrentPosition().x, tile->CurrentPosition().y);
+            const Vec3 atCell =
+                b.getTargetPosition(tile->CurrentPosition().x, tile->CurrentPosition().y);
             ASSERT_NEAR((tile->transform().localPosition() - atCell).length(), 0.0f, 1e-4f);
         }
     }

@@ -29,8 +29,9 @@ TEST_F(GameScriptSetupTest, MissingOrDamagedPictureIsLoggedAndThePlaceholderIsPl
             engine::Resources::setMemory("gfx/jpg/test_one.jpg", damaged);
         engine::LogCapture log;
         startLevel();
-        EXPECT_EQ(log.count("level: picture gfx/test_one could not be loaded; a placeholder is shown"),
-                  1);
+        EXPECT_EQ(
+            log.count("level: picture gfx/test_one could not be loaded; a placeholder is shown"),
+            1);
         ASSERT_NE(board(), nullptr);
         ASSERT_EQ(board()->Tiles().size(), 12u);
         TileScript* tile = board()->Tiles()[0].get();
@@ -52,8 +53,8 @@ TEST_F(GameScriptSetupTest, GiftIconNeedsTheSecretMuseumWithACurrentCollection) 
     const size_t secretEnd = full.find("</museum>", secretAt) + std::string("</museum>\n").size();
     ASSERT_NE(secretAt, std::string::npos);
     const std::string withoutSecret = full.substr(0, secretAt) + full.substr(secretEnd);
-    const std::string emptySecret = full.substr(0, secretAt) + "  <museum id=\"mainsecret\" />\n" +
-                                    full.substr(secretEnd);
+    const std::string emptySecret =
+        full.substr(0, secretAt) + "  <museum id=\"mainsecret\" />\n" + full.substr(secretEnd);
     struct Case {
         const char* name;
         const std::string& config;
@@ -135,8 +136,7 @@ TEST_F(GameScriptSetupTest, EveryRowOfAZoomedBossBoardCanBeTouchedPastTheHud) {
         int reachable = 0;
         for (int x = 0; x < b.Width(); ++x) {
             const engine::Vec2 at = screenOf(cellCentre(x, y));
-            if (engine::EventSystem::raycastAll(at).empty() &&
-                game.hitBackPlane(at).has_value())
+            if (engine::EventSystem::raycastAll(at).empty() && game.hitBackPlane(at).has_value())
                 ++reachable;
         }
         EXPECT_GT(reachable, b.Width() / 2);
