@@ -12,8 +12,8 @@ class UIFaderScript;
 class CompleteScript : public engine::Component {
   public:
     static constexpr std::array<const char*, 8> PerfectValues{
-        "Perfect!", "Wow!", "Great Job!", "Excellent!",
-        "Outstanding!", "Amazing!", "Awesome!", "Marvelous!"};
+        "Perfect!",     "Wow!",     "Great Job!", "Excellent!",
+        "Outstanding!", "Amazing!", "Awesome!",   "Marvelous!"};
     static constexpr int EMOJI_COUNT = 4;
 
     const char* typeName() const override { return "CompleteScript"; }

@@ -60,11 +60,17 @@ namespace {
 
 using State = InputHandler::InputState;
 
-void playSound(SoundManager::Effect effect) { SoundManager::GetInstance().Play(effect); }
+void playSound(SoundManager::Effect effect) {
+    SoundManager::GetInstance().Play(effect);
+}
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
-float smoothStep(float p) { return 3.0f * p * p - 2.0f * p * p * p; }
+float smoothStep(float p) {
+    return 3.0f * p * p - 2.0f * p * p * p;
+}
 
 std::string museumId() {
     const Config::MuseumDesc* museum = Game::CurrentMuseumDesc();
@@ -81,7 +87,9 @@ std::string collectionId() {
 GameScript::GameScript() = default;
 GameScript::~GameScript() = default;
 
-int GameScript::InterTimer() { return Game::AgressiveAds ? _interTimerAgressive : _interTimer; }
+int GameScript::InterTimer() {
+    return Game::AgressiveAds ? _interTimerAgressive : _interTimer;
+}
 
 const char* GameScript::nextSceneName(int keyCount) {
     return keyCount < KEY_COUNT_FOR_CHESTS ? "gallery" : "chests";
@@ -219,9 +227,8 @@ void GameScript::onSceneStarted() {
 
     if (picture && collection) {
         const bool secret = museumDesc && museumDesc->Secret();
-        const bool replay =
-            museum.getSelected(collection->CollectionId()) !=
-            museum.getProgress(collection->CollectionId());
+        const bool replay = museum.getSelected(collection->CollectionId()) !=
+                            museum.getProgress(collection->CollectionId());
         if (replay || secret || picture->IndexInWorld() != 0)
             Analytics::levelOpened(museumId(), collection->CollectionId(), levelId(),
                                    replay ? true : secret);
@@ -247,7 +254,8 @@ void GameScript::readInterTimers() {
     _interTimer = static_cast<int32_t>(intervals.interTimer);
     _interTimerAgressive = static_cast<int32_t>(intervals.interTimerAgressive);
     engine::Log::info(engine::logLine("InterTimer = ", InterTimer()));
-    engine::Log::info(engine::logLine("remoteConfig = ", sdk::Services::remoteConfig().configText()));
+    engine::Log::info(
+        engine::logLine("remoteConfig = ", sdk::Services::remoteConfig().configText()));
 }
 
 engine::Task GameScript::sessionStartCoroutine() {
@@ -377,7 +385,8 @@ engine::Task GameScript::flyInCoroutine() {
         p = std::min(1.0f, p + engine::Time::deltaTime() * speed);
         if (!soundPlayed && (p > 0.5f || p >= 1.0f)) {
             soundPlayed = true;
-            playSound(boss ? SoundManager::Effect::BossLevelStart : SoundManager::Effect::GameStart);
+            playSound(boss ? SoundManager::Effect::BossLevelStart
+                           : SoundManager::Effect::GameStart);
         }
         const float a = smoothStep(p);
         const float b = engine::clamp01(a);
@@ -469,7 +478,8 @@ void GameScript::initLevel() {
                                            " could not be loaded; a placeholder is shown"));
         texture = placeholderTexture();
     }
-    const engine::Rect crop = cropRect(texture ? texture->width() : 0, texture ? texture->height() : 0);
+    const engine::Rect crop =
+        cropRect(texture ? texture->width() : 0, texture ? texture->height() : 0);
     pictureMaterial->setMainTexture(texture);
 
     const SpecialMode::Level* special = SpecialMode::Inst().Current();
@@ -483,8 +493,10 @@ void GameScript::initLevel() {
                                            {BOSS_OFFSET_X, BOSS_OFFSET_Y},
                                            {-BOSS_OFFSET_X, 0.0f},
                                            {BOSS_OFFSET_X, 0.0f}};
-        const engine::Rect rects[BOSS_BOARDS] = {
-            {0, 0, 0.5f, 0.5f}, {0.5f, 0, 0.5f, 0.5f}, {0, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}};
+        const engine::Rect rects[BOSS_BOARDS] = {{0, 0, 0.5f, 0.5f},
+                                                 {0.5f, 0, 0.5f, 0.5f},
+                                                 {0, 0.5f, 0.5f, 0.5f},
+                                                 {0.5f, 0.5f, 0.5f, 0.5f}};
         for (int i = 0; i < BOSS_BOARDS; ++i)
             buildBoard(std::make_unique<::Tessellation>(offsets[i], bounds, PICTURE_ASPECT, size.x,
                                                         size.y, rects[i]),
@@ -584,7 +596,9 @@ std::vector<TileScript*> GameScript::allTiles() const {
     return tiles;
 }
 
-std::string GameScript::levelId() const { return Analytics::levelId(); }
+std::string GameScript::levelId() const {
+    return Analytics::levelId();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Camera
@@ -814,13 +828,15 @@ void GameScript::handleTouchMove(Vec3 wpbegin, Vec3 wpcurr, Vec3 wplast) {
         mLayoutShot.emplace(*board);
     }
 
-    const Vec3 f = board->getTargetPosition(focused->CurrentPosition().x, focused->CurrentPosition().y);
+    const Vec3 f =
+        board->getTargetPosition(focused->CurrentPosition().x, focused->CurrentPosition().y);
     const bool horizontal = mCurrentDragMode == DragMode::Horizontal;
     for (const auto& ref : mCaptured) {
         TileScript* tile = ref.get();
         if (!tile)
             continue;
-        const Vec3 t = board->getTargetPosition(tile->CurrentPosition().x, tile->CurrentPosition().y);
+        const Vec3 t =
+            board->getTargetPosition(tile->CurrentPosition().x, tile->CurrentPosition().y);
         const Vec3 local = tile->transform().localPosition();
         if (horizontal)
             tile->transform().setLocalPosition(
@@ -835,10 +851,12 @@ void GameScript::handleTouchMove(Vec3 wpbegin, Vec3 wpcurr, Vec3 wplast) {
     if (!c)
         return;
     const IntVec2 fp = focused->CurrentPosition();
-    const int tx = std::clamp(c->x, fp.x - mCapturedLT.x,
-                              std::max(fp.x - mCapturedLT.x, board->Width() - 1 - (mCapturedRB.x - fp.x)));
-    const int ty = std::clamp(c->y, fp.y - mCapturedLT.y,
-                              std::max(fp.y - mCapturedLT.y, board->Height() - 1 - (mCapturedRB.y - fp.y)));
+    const int tx =
+        std::clamp(c->x, fp.x - mCapturedLT.x,
+                   std::max(fp.x - mCapturedLT.x, board->Width() - 1 - (mCapturedRB.x - fp.x)));
+    const int ty =
+        std::clamp(c->y, fp.y - mCapturedLT.y,
+                   std::max(fp.y - mCapturedLT.y, board->Height() - 1 - (mCapturedRB.y - fp.y)));
     if (tx == fp.x && ty == fp.y)
         return;
     const int l = horizontal ? tx - fp.x : 0;
@@ -886,9 +904,7 @@ void GameScript::capture(bool horizontal) {
     const IntVec2 f = focused->CurrentPosition();
     std::vector<int> lines{horizontal ? f.x : f.y};
     const int count = horizontal ? board->Width() : board->Height();
-    auto at = [&](int i) {
-        return horizontal ? board->getTile(i, f.y) : board->getTile(f.x, i);
-    };
+    auto at = [&](int i) { return horizontal ? board->getTile(i, f.y) : board->getTile(f.x, i); };
     if (!hard) {
         const TileScript* previous = focused;
         for (int i = (horizontal ? f.x : f.y) + 1; i < count; ++i) {
@@ -1039,8 +1055,9 @@ void GameScript::handleTouchUp(std::optional<Vec3> wpcurr) {
                 const auto& tiles = board->Tiles();
                 bool first = true;
                 for (int i : joined) {
-                    const size_t index = horizontal ? static_cast<size_t>(i)
-                                                    : static_cast<size_t>(i) * static_cast<size_t>(width);
+                    const size_t index = horizontal
+                                             ? static_cast<size_t>(i)
+                                             : static_cast<size_t>(i) * static_cast<size_t>(width);
                     TileScript* tile = index < tiles.size() ? tiles[index].get() : nullptr;
                     if (!tile)
                         continue;
@@ -1114,7 +1131,8 @@ void GameScript::verticalCoinBurst(int tileX) {
             board->removeSecretBonus(tile->RightPosition().x, true);
             ++mSecretBonusCounter;
         }
-    if (GameObject* coins = engine::instantiate("game/coin_vert_particles_pref", &plane->transform()))
+    if (GameObject* coins =
+            engine::instantiate("game/coin_vert_particles_pref", &plane->transform()))
         coins->transform().setLocalPosition(Vec3(px, y, 0.0f));
 }
 
@@ -1139,7 +1157,8 @@ void GameScript::horizontalCoinBurst(int tileY) {
             board->removeSecretBonus(tile->RightPosition().y, false);
             ++mSecretBonusCounter;
         }
-    if (GameObject* coins = engine::instantiate("game/coin_horz_particles_pref", &plane->transform()))
+    if (GameObject* coins =
+            engine::instantiate("game/coin_horz_particles_pref", &plane->transform()))
         coins->transform().setLocalPosition(Vec3(x, py, 0.0f));
 }
 
@@ -1186,7 +1205,9 @@ engine::Task GameScript::completeTapCoroutine(bool skip) {
     mCompleteTapCoroutine.reset();
 }
 
-bool GameScript::progressBarActive() const { return Game::GuiExists; }
+bool GameScript::progressBarActive() const {
+    return Game::GuiExists;
+}
 
 void GameScript::handleCompleteTap(bool skip) {
     if (mEndingStarted)
@@ -1363,7 +1384,8 @@ engine::Task GameScript::flyOutCoroutine() {
         if (p >= 1.0f)
             break;
     }
-    auto confettiGone = engine::waitWhile([] { return !ConfettiScript::AliveConfetties().empty(); });
+    auto confettiGone =
+        engine::waitWhile([] { return !ConfettiScript::AliveConfetties().empty(); });
     co_await confettiGone;
     mFlyOutCoroutine.reset();
     if (!mSceneRequested) {
@@ -1412,7 +1434,8 @@ void GameScript::finishLevel(int32_t rewardGold) {
     const Config::CollectionDesc* collection = Game::CurrentCollectionDesc();
     const std::string id = collection ? collection->CollectionId() : std::string();
     const int selected = museum.getSelected(id);
-    if (collection && selected >= 0 && selected < collection->PictureCount() && collection->Fogged())
+    if (collection && selected >= 0 && selected < collection->PictureCount() &&
+        collection->Fogged())
         museum.setFogged(id, selected, User::FoggedState::Unfogged);
 
     auto mainIncomplete = [&user] {

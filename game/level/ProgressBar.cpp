@@ -39,7 +39,9 @@ void ProgressBar::onCreate() {
     mUIShowHide = getComponent<::UIShowHide>();
 }
 
-void ProgressBar::start() { updateProgress(); }
+void ProgressBar::start() {
+    updateProgress();
+}
 
 void ProgressBar::update(float dt) {
     if (!mProgressProcess)
@@ -107,7 +109,8 @@ void ProgressBar::SetBossSteps(int parts) {
         if (auto* image = mark->getComponent<engine::Image>(); image && progressCircleGray)
             image->setSprite(progressCircleGray);
         if (auto* rect = mark->rectTransform())
-            rect->setAnchoredPosition({step - BAR_WIDTH * 0.5f + step * static_cast<float>(i), 0.0f});
+            rect->setAnchoredPosition(
+                {step - BAR_WIDTH * 0.5f + step * static_cast<float>(i), 0.0f});
         mark->setActive(true);
         playMark(mark, MARK_IDLE);
         mStepMarks.emplace_back(mark);

@@ -63,7 +63,9 @@ void showPanel(UIShowHide* panel, bool visible) {
         panel->show(visible);
 }
 
-SpecialMode::Level* currentSpecialLevel() { return SpecialMode::Inst().Current(); }
+SpecialMode::Level* currentSpecialLevel() {
+    return SpecialMode::Inst().Current();
+}
 
 std::string movesLine(int movesLeft) {
     return HudText::format("Moves: {0}", std::to_string(std::max(0, movesLeft)));
@@ -79,9 +81,13 @@ bool hasRewardedVideo() {
 GameUI::GameUI() = default;
 GameUI::~GameUI() = default;
 
-void GameUI::setGameScript(::GameScript* gameScript) { mGameScript = gameScript; }
+void GameUI::setGameScript(::GameScript* gameScript) {
+    mGameScript = gameScript;
+}
 
-void GameUI::onCreate() { setUp(); }
+void GameUI::onCreate() {
+    setUp();
+}
 
 void GameUI::onDestroy() {
     mConnections.clear();
@@ -155,7 +161,8 @@ void GameUI::setUp() {
         segment->setActive(false);
 
     // 9: the fader.
-    if (engine::GameObject* fader = engine::instantiate(FADER_TEMPLATE, &canvasObject->transform())) {
+    if (engine::GameObject* fader =
+            engine::instantiate(FADER_TEMPLATE, &canvasObject->transform())) {
         fader->setName("ui_fader");
         mFader = fader;
         mFaderScript = fader->getComponent<UIFaderScript>();
@@ -211,8 +218,8 @@ void GameUI::setUp() {
 void GameUI::setLevel(int level) {
     (void)level;
     // The level number is never shown.
-    if (auto* text = componentAt<engine::Text>(mProgressBar ? &mProgressBar->gameObject() : nullptr,
-                                               "text"))
+    if (auto* text =
+            componentAt<engine::Text>(mProgressBar ? &mProgressBar->gameObject() : nullptr, "text"))
         text->setText("");
 }
 
@@ -222,7 +229,9 @@ void GameUI::setProgress(float progress) {
         bar->setProgress(progress);
 }
 
-void GameUI::update(float dt) { (void)dt; }
+void GameUI::update(float dt) {
+    (void)dt;
+}
 
 void GameUI::showMoves(int movesLeft) {
     if (auto* moves = mMovesText.get())
@@ -377,8 +386,8 @@ void GameUI::onCollectClick(PulseScript* coinIcon, engine::Text* valueText, int3
 
 void GameUI::showGoldBarValue(int64_t gold) {
     if (auto* text = mGoldBarText.get())
-        text->setText(Game::currencyStr(static_cast<int>(
-            std::clamp<int64_t>(gold, 0, std::numeric_limits<int32_t>::max()))));
+        text->setText(Game::currencyStr(
+            static_cast<int>(std::clamp<int64_t>(gold, 0, std::numeric_limits<int32_t>::max()))));
 }
 
 void GameUI::launchCoin(PulseScript* coinIcon, int64_t shownGold) {
@@ -396,7 +405,9 @@ void GameUI::launchCoin(PulseScript* coinIcon, int64_t shownGold) {
     }
     engine::GameObject* goldBar = mGoldBar ? &mGoldBar->gameObject() : nullptr;
     engine::GameObject* icon = goldBar ? goldBar->find("icon") : nullptr;
-    engine::Transform* target = icon ? &icon->transform() : goldBar ? &goldBar->transform() : nullptr;
+    engine::Transform* target = icon      ? &icon->transform()
+                                : goldBar ? &goldBar->transform()
+                                          : nullptr;
     flight->fly(target);
     engine::Ref<GameUI> self(this);
     flight->OnFinish = [self, shownGold] {
@@ -582,8 +593,8 @@ void GameUI::hideFader(float maxAlpha, float speed) {
 
 // --- Windows --------------------------------------------------------------------------------
 
-void GameUI::openWindow(const std::shared_ptr<UIWindow>& window, WindowState state,
-                        bool modalFader, bool hideCurrent, const std::function<void()>& show) {
+void GameUI::openWindow(const std::shared_ptr<UIWindow>& window, WindowState state, bool modalFader,
+                        bool hideCurrent, const std::function<void()>& show) {
     // The old window goes first: its close handling uncovers the scene, and the new
     // window's backdrop must come after that, not be undone by it.
     if (hideCurrent && mCurrentWindow)
@@ -625,11 +636,21 @@ void GameUI::unavailableWindow(const char* name) {
     engine::Log::info(std::string("GameUI: ") + name + " is not part of this build");
 }
 
-void GameUI::showCheat() { unavailableWindow("the developer panel"); }
-void GameUI::showPhoto() { unavailableWindow("the photo window"); }
-void GameUI::showNewCollection() { unavailableWindow("the new collection window"); }
-void GameUI::showRateUs() { unavailableWindow("the rating window"); }
-void GameUI::showDailyMission() { unavailableWindow("the daily missions window"); }
+void GameUI::showCheat() {
+    unavailableWindow("the developer panel");
+}
+void GameUI::showPhoto() {
+    unavailableWindow("the photo window");
+}
+void GameUI::showNewCollection() {
+    unavailableWindow("the new collection window");
+}
+void GameUI::showRateUs() {
+    unavailableWindow("the rating window");
+}
+void GameUI::showDailyMission() {
+    unavailableWindow("the daily missions window");
+}
 
 bool GameUI::showGiftBox() {
     unavailableWindow("the gift box");

@@ -13,4 +13,6 @@ void HardLevelWindow::show() {
 }
 
 // The notice only informs, so closing it is never a "success".
-void HardLevelWindow::handleCloseClick() { hide(false); }
+void HardLevelWindow::handleCloseClick() {
+    hide(false);
+}

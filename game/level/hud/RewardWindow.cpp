@@ -93,7 +93,8 @@ void RewardWindow::show() {
     // Nothing to choose (or the very first level, where the player should not wait): the
     // plain collect shows at once.
     if (!available || (picture && picture->IndexInWorld() == 0)) {
-        if (auto* delay = collectText ? collectText->getComponent<ShowRaycastWithDelay>() : nullptr) {
+        if (auto* delay =
+                collectText ? collectText->getComponent<ShowRaycastWithDelay>() : nullptr) {
             delay->timeDelay = 0.0f;
             delay->Restart();
         }

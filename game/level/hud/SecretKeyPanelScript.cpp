@@ -21,7 +21,9 @@ void SecretKeyPanelScript::onCreate() {
     mUIShowHide = getComponent<::UIShowHide>();
 }
 
-void SecretKeyPanelScript::start() { updateSecretKeys(); }
+void SecretKeyPanelScript::start() {
+    updateSecretKeys();
+}
 
 void SecretKeyPanelScript::updateSecretKeys() {
     const int keys = Game::User().KeyCount();
