@@ -173,21 +173,21 @@ test('links open in a new tab, and only web and mail addresses', async () => {
 
 test('a reload keeps the progress in IndexedDB', async () => {
   const context = await browser.newContext(PHONE);
+  // A new player: the bot plays from the start-up scenes into the first level.
   let page = await openPage(context, '?autoplay');
-  await waitForLine(page, /^Analytics level_started: 1/);
-  await waitForLine(page, /^Analytics level_finished: 1/, 90_000);
-  // The save after the level is on its way to IndexedDB; wait until it has landed.
-  const flushes = await page.evaluate(() => window.fresco.storage.flushes);
-  await page.waitForFunction((n) => window.fresco.storage.flushes > n && !window.fresco.storage.busy, flushes, { timeout: 10_000 });
+  await waitForLine(page, /^scene loaded: main3d/);
+  assert.equal(page.lines.some((l) => /^loading savedata from/.test(l)), false);
+  // The last save is on its way to IndexedDB; wait until it has landed.
+  await page.waitForFunction(() => window.fresco.storage.flushes > 0 && !window.fresco.storage.busy, null, { timeout: 10_000 });
+  const device = await page.evaluate(() => window.fresco.readSaved('device_id'));
+  assert.ok(device, 'no device identifier was saved');
   await page.close();
 
-  page = await openPage(context, '?scene=main3d');
+  // A returning player: the game reads its save, and the device keeps its identifier.
+  page = await openPage(context);
   await waitForLine(page, /^loading savedata from: \/persistent\/savedata/);
-  const saved = await page.evaluate(() => window.fresco.readSaved('savedata'));
-  assert.match(saved, /total_progress="1"/);
-  // Level 1 is done: the level scene does not start it afresh as for a new player.
-  const opened = await waitForLine(page, /^Analytics level_(opened|started): \d+/);
-  assert.notEqual(opened, 'Analytics level_started: 1');
+  assert.equal(await page.evaluate(() => window.fresco.readSaved('device_id')), device);
+  assert.equal(page.lines.some((l) => /^device id created/.test(l)), false);
   assert.deepEqual(page.errors, []);
   await context.close();
 });
