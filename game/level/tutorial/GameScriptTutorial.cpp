@@ -54,6 +54,16 @@ PointerScript* makePointer() {
     return pointer;
 }
 
+// Waits while a tile of the level's board is still flying (kept in a named local by the
+// caller: g++ 12 destroys a temporary inside a co_await expression twice).
+engine::WaitAwaiter tilesLanded(GameScript* level) {
+    engine::Ref<GameScript> self(level);
+    return engine::waitWhile([self] {
+        const ::Tessellation* board = self ? self->Tessellation() : nullptr;
+        return board && board->hasFlying();
+    });
+}
+
 Vec3 lifted(const TileScript& tile) {
     Vec3 at = tile.transform().position();
     at.z += POINTER_LIFT;
@@ -113,11 +123,7 @@ void GameScript::destroyPointer() {
 engine::Task GameScript::pointerCoroutine(engine::Ref<TileScript> tile1,
                                           engine::Ref<TileScript> tile2) {
     destroyPointer();
-    engine::Ref<GameScript> self(this);
-    auto landed = engine::waitWhile([self] {
-        const ::Tessellation* board = self ? self->Tessellation() : nullptr;
-        return board && board->hasFlying();
-    });
+    auto landed = tilesLanded(this);
     co_await landed;
     mCurrentPointer = makePointer();
 
@@ -155,11 +161,7 @@ engine::Task GameScript::pointerCoroutine(engine::Ref<TileScript> tile1,
 
 engine::Task GameScript::pointerTapCoroutine() {
     destroyPointer();
-    engine::Ref<GameScript> self(this);
-    auto landed = engine::waitWhile([self] {
-        const ::Tessellation* board = self ? self->Tessellation() : nullptr;
-        return board && board->hasFlying();
-    });
+    auto landed = tilesLanded(this);
     co_await landed;
     mCurrentPointer = makePointer();
     PointerScript* pointer = mCurrentPointer.get();
