@@ -52,7 +52,12 @@ std::vector<std::string> Platform::openUrlCommand(const std::string& url) {
 
 bool Platform::openUrl(const std::string& url) {
     if (!isOpenableUrl(url)) {
-        Log::warning(logLine("open url refused: ", url));
+        // A refused address may carry line breaks; one log line must stay one line.
+        std::string shown = url.substr(0, 200);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                c = '?';
+        Log::warning(logLine("open url refused: ", shown));
         return false;
     }
     Log::info(logLine("open url: ", url));

@@ -34,6 +34,8 @@ TEST(Platform, OddAddressesAreRefused) {
         LogCapture log;
         EXPECT_FALSE(Platform::openUrl(url)) << url;
         EXPECT_TRUE(log.contains("open url refused")) << url;
+        // The refusal is one line however the address breaks.
+        EXPECT_EQ(log.count("\n"), 1) << url;
     }
     Platform::setUrlHandler(nullptr);
 }
