@@ -23,6 +23,7 @@
 #include "game/startup/SceneButtonScript.h"
 #include "game/ui/UIFaderScript.h"
 #include "game/ui/UIWindow.h"
+#include "sdk/core/DialogOverlayScript.h"
 #include "sdk/core/OverlayCanvas.h"
 
 #include <algorithm>
@@ -159,7 +160,7 @@ void Autoplay::update(float dt) {
         --mWaitFrames;
         return;
     }
-    if (tapAdOverlay()) {
+    if (tapServiceOverlay()) {
         mIdleFrames = 0;
         mNoProgressFrames = 0;
         return;
@@ -374,20 +375,34 @@ bool Autoplay::settledTap(GameObject* button) {
     return true;
 }
 
-bool Autoplay::tapAdOverlay() {
-    // A full-screen ad of the simulated services covers the game: skip it when asked to,
-    // otherwise wait for its close button.
+bool Autoplay::tapServiceOverlay() {
+    // The simulated services cover the game with their own screens: a full-screen ad is
+    // skipped when asked to, otherwise closed once it lets itself be; a form or promotion is
+    // closed with its last button (Close, Later).
     GameObject* root = sdk::OverlayCanvas::existingRoot();
-    GameObject* overlay = root ? root->find("ad_overlay") : nullptr;
-    if (!overlay || !overlay->activeInHierarchy())
+    if (!root)
         return false;
-    GameObject* skip = overlay->find("skip_button");
-    GameObject* close = overlay->find("close_button");
-    if (mVideo == Video::Skip && tappable(skip))
-        settledTap(skip);
-    else if (tappable(close))
-        settledTap(close);
-    return true;
+    for (const auto& child : root->children()) {
+        GameObject* overlay = child.get();
+        if (!overlay->activeInHierarchy() || overlay->destroyPending())
+            continue;
+        if (overlay->name() == "ad_overlay") {
+            GameObject* skip = overlay->find("skip_button");
+            GameObject* close = overlay->find("close_button");
+            if (mVideo == Video::Skip && tappable(skip))
+                settledTap(skip);
+            else if (tappable(close))
+                settledTap(close);
+            return true;
+        }
+        if (const auto* dialog = overlay->getComponent<sdk::DialogOverlayScript>()) {
+            if (engine::Button* last = dialog->button(dialog->buttonCount() - 1);
+                last && tappable(&last->gameObject()))
+                settledTap(&last->gameObject());
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Autoplay::tapSceneButton() {

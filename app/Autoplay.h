@@ -30,7 +30,7 @@ class Autoplay : public engine::Component {
 
     // What the bot does with a rewarded video the reward window offers: leaves it (collects the
     // plain reward), watches it to the end, or skips it. Full-screen ads are closed once they
-    // let themselves be closed.
+    // let themselves be closed, and the services' forms with their last button.
     enum class Video { Decline, Watch, Skip };
     // Tries at the video of one reward window: a skipped or failed try is followed by one more.
     static constexpr int VIDEO_TRIES = 2;
@@ -67,7 +67,7 @@ class Autoplay : public engine::Component {
     void playLevel(GameScript& level);
     bool tapWindowButton(GameScript& level);
     bool tapSceneButton();
-    bool tapAdOverlay();
+    bool tapServiceOverlay();
     bool settledTap(engine::GameObject* button);
     bool tapButton(engine::GameObject* button);
     bool cameraStill(GameScript& level);
