@@ -25,6 +25,8 @@
 #include "game/GameComponents.h"
 #include "game/ui/UIShowHide.h"
 
+#include "bench/TileBoard.h"
+
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -35,28 +37,9 @@ using namespace engine;
 
 namespace {
 
-constexpr int COLUMNS = 28;
-constexpr int ROWS = 36;
+using bench::COLUMNS;
+using bench::ROWS;
 constexpr float DT = 1.0f / 30.0f;
-
-// The tile's side body: front corners at z 0, back corners at z 0.5, four sides and a back.
-std::shared_ptr<Mesh> depthBody(float cw, float ch) {
-    auto mesh = std::make_shared<Mesh>();
-    float x = cw / 2, y = ch / 2;
-    mesh->setVertices({{-x, -y, 0},
-                       {x, -y, 0},
-                       {x, y, 0},
-                       {-x, y, 0},
-                       {-x, -y, 0.5f},
-                       {x, -y, 0.5f},
-                       {x, y, 0.5f},
-                       {-x, y, 0.5f}});
-    mesh->setUVs({{0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}});
-    mesh->setTriangles(
-        {0, 1, 5, 5, 4, 0, 1, 2, 6, 6, 5, 1, 2, 3, 7, 7, 6, 2, 3, 0, 4, 4, 7, 3, 4, 5, 6, 6, 7, 4});
-    mesh->recalculateNormals();
-    return mesh;
-}
 
 struct Level {
     std::vector<GameObject*> tiles;
@@ -73,39 +56,7 @@ Level build() {
     registerGameComponents();
     Screen::setSize(540, 960);
     Level s;
-    GameObject* cameraObject = GameObject::create("camera");
-    cameraObject->transform().setPosition({0, 0, -19});
-    cameraObject->addComponent<Camera>().setFieldOfView(49);
-
-    std::vector<uint8_t> pixels(512 * 512 * 4);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<uint8_t>(i * 7);
-    Material face("unlit/texture");
-    face.setMainTexture(Texture::fromPixels(512, 512, std::move(pixels)));
-    Material body("unlit/depth");
-    GameObject* plane = GameObject::create("backplane");
-    const float cw = 0.2f, ch = 0.35f;
-    for (int y = 0; y < ROWS; ++y)
-        for (int x = 0; x < COLUMNS; ++x) {
-            GameObject* tile = GameObject::create("tile", &plane->transform());
-            tile->transform().setLocalPosition({(x - COLUMNS / 2) * cw, (y - ROWS / 2) * ch, 0});
-            auto mesh = Mesh::quad(cw, ch);
-            float u = float(x) / COLUMNS, v = 1.0f - float(y) / ROWS;
-            mesh->setUVs({{u, v - 1.0f / ROWS},
-                          {u, v},
-                          {u + 1.0f / COLUMNS, v},
-                          {u + 1.0f / COLUMNS, v - 1.0f / ROWS}});
-            auto& r = tile->addComponent<MeshRenderer>();
-            r.setMesh(mesh);
-            r.setMaterial(face);
-            r.setSortingOrder(11);
-            GameObject* depth = GameObject::create("depth_object", &tile->transform());
-            auto& d = depth->addComponent<MeshRenderer>();
-            d.setMesh(depthBody(cw, ch));
-            d.setMaterial(body);
-            d.setSortingOrder(10);
-            s.tiles.push_back(tile);
-        }
+    s.tiles = bench::buildTileBoard();
 
     GameObject* hud = instantiate("ui/level_hud_pref");
     if (!hud)
