@@ -349,16 +349,8 @@ bool Autoplay::tapWindowButton(GameScript& level) {
         mPendingButton.reset();
         return true;
     }
-    if (mPendingButton.get() != candidate) {
-        mPendingButton = candidate;
-        mButtonFrames = 0;
-        return true;
-    }
-    if (++mButtonFrames < BUTTON_SETTLE_FRAMES)
-        return true;
-    mPendingButton.reset();
-    mNoProgressFrames = 0;
-    tapButton(candidate);
+    if (settledTap(candidate))
+        mNoProgressFrames = 0;
     return true;
 }
 
@@ -416,17 +408,9 @@ bool Autoplay::tapSceneButton() {
         mPendingButton.reset();
         return false;
     }
-    if (mPendingButton.get() != candidate) {
-        mPendingButton = candidate;
-        mButtonFrames = 0;
-        return true;
-    }
-    if (++mButtonFrames < BUTTON_SETTLE_FRAMES)
-        return true;
-    mPendingButton.reset();
-    tapButton(candidate);
     // A scene change takes a while; do not stand in for the hub meanwhile.
-    mWaitFrames = 120;
+    if (settledTap(candidate))
+        mWaitFrames = 120;
     return true;
 }
 
