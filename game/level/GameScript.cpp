@@ -1078,14 +1078,7 @@ void GameScript::handleTouchUp(std::optional<Vec3> wpcurr) {
     startPointerCoroutine();
 
     if (Game::AgressiveAds) {
-        const Config::PictureDesc* picture = Game::CurrentPictureDesc();
-        AdPacing::Context context;
-        context.advertisementTime = AdvertisementTime;
-        context.interTimer = static_cast<float>(InterTimer());
-        context.agressiveAds = Game::AgressiveAds;
-        context.noAds = Game::NoAds;
-        context.indexInWorld = picture ? picture->IndexInWorld() : 0;
-        context.facadeExists = Advertisement::Impl() != nullptr;
+        AdPacing::Context context = adPacingContext();
         context.progress = GameUI() ? GameUI()->Progress() : 0.0f;
         context.touchLocked = TouchLocked();
         context.complete = mComplete;
@@ -1482,12 +1475,7 @@ void GameScript::showInterstitial(const std::string& place, std::function<void()
         engine::Ref<engine::Object>(this));
 }
 
-void GameScript::nextLevel(bool reloadMain, bool interstitial) {
-    if (mLeaving)
-        return;
-    mLeaving = true;
-    FromStatic = false;
-
+AdPacing::Context GameScript::adPacingContext() const {
     const Config::PictureDesc* picture = Game::CurrentPictureDesc();
     AdPacing::Context context;
     context.advertisementTime = AdvertisementTime;
@@ -1496,6 +1484,16 @@ void GameScript::nextLevel(bool reloadMain, bool interstitial) {
     context.noAds = Game::NoAds;
     context.indexInWorld = picture ? picture->IndexInWorld() : 0;
     context.facadeExists = Advertisement::Impl() != nullptr;
+    return context;
+}
+
+void GameScript::nextLevel(bool reloadMain, bool interstitial) {
+    if (mLeaving)
+        return;
+    mLeaving = true;
+    FromStatic = false;
+
+    const AdPacing::Context context = adPacingContext();
     const bool show = interstitial && AdPacing::shouldShowEndLevelInterstitial(context);
     const bool reset = AdPacing::shouldResetAfterEndLevel(context);
     if (show)

@@ -14,6 +14,7 @@
 #include "game/level/IntVec2.h"
 #include "game/level/LayoutShot.h"
 #include "game/level/Tessellation.h"
+#include "game/services/AdPacing.h"
 
 #include <cstdint>
 #include <functional>
@@ -175,6 +176,8 @@ class GameScript : public engine::Component {
     // Acts once: an optional interstitial, then the next scene.
     void nextLevel(bool reloadMain, bool interstitial);
     void loadNextScene(bool reloadMain);
+    // What the interstitial pacing rules read, as this level stands now.
+    AdPacing::Context adPacingContext() const;
     void launchSingleConfetti(engine::Vec3 worldPosition, float scale);
     // The scene the level leaves for when it is not reloaded.
     static const char* nextSceneName(int keyCount);
