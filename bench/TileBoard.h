@@ -8,7 +8,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
@@ -75,6 +80,27 @@ inline std::vector<engine::GameObject*> buildTileBoard() {
             tiles.push_back(tile);
         }
     return tiles;
+}
+
+// Runs `body` with the renderer drawing into a 540x960 offscreen GL target; skips the benchmark
+// with the reason where no GL context can be made (a machine without a GPU or Mesa).
+template <class Body> void withOffscreenGL(benchmark::State& state, Body body) {
+    using namespace engine;
+    static OffscreenContext context;
+    static bool ok = context.create();
+    if (!ok) {
+        state.SkipWithError(("no offscreen GL context: " + context.error()).c_str());
+        return;
+    }
+    context.makeCurrent();
+    if (!Renderer::instance().initGL()) {
+        state.SkipWithError("the renderer cannot use the GL context");
+        return;
+    }
+    Renderer::instance().setScreenTarget(std::make_shared<RenderTexture>(540, 960));
+    body();
+    Renderer::instance().setScreenTarget(nullptr);
+    Renderer::instance().shutdownGL();
 }
 
 } // namespace bench

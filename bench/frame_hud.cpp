@@ -15,8 +15,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/OffscreenContext.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/EventSystem.h"
@@ -126,21 +124,7 @@ void BM_FrameHudNull(benchmark::State& state) {
 BENCHMARK(BM_FrameHudNull)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::kMicrosecond);
 
 void BM_FrameHudGL(benchmark::State& state) {
-    static OffscreenContext context;
-    static bool ok = context.create();
-    if (!ok) {
-        state.SkipWithError(("no offscreen GL context: " + context.error()).c_str());
-        return;
-    }
-    context.makeCurrent();
-    if (!Renderer::instance().initGL()) {
-        state.SkipWithError("the renderer cannot use the GL context");
-        return;
-    }
-    Renderer::instance().setScreenTarget(std::make_shared<RenderTexture>(540, 960));
-    frames(state, true);
-    Renderer::instance().setScreenTarget(nullptr);
-    Renderer::instance().shutdownGL();
+    bench::withOffscreenGL(state, [&state] { frames(state, true); });
 }
 BENCHMARK(BM_FrameHudGL)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::kMicrosecond);
 
