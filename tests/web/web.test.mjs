@@ -154,6 +154,30 @@ test('a phone loads the level, draws it, a dragged column moves, hiding pauses',
   await context.close();
 });
 
+test('a second finger reaches the game as a finger of its own', async () => {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context, '?scene=main3d');
+  await waitForLine(page, /^scene loaded: main3d/);
+  await page.waitForTimeout(2500);
+  // The drag of test one, with a second finger put down on the easel once it has begun: two
+  // fingers are a scroll to the game, so no column may move.
+  const cdp = await context.newCDPSession(page);
+  const first = (x) => ({ x, y: 362, id: 1 });
+  const second = { x: 200, y: 780, id: 2 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first(94)] });
+  await page.waitForTimeout(50);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first(94), second] });
+  for (let i = 1; i <= 12; ++i) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [first(94 + (202 * i) / 12), second] });
+    await page.waitForTimeout(30);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.waitForTimeout(800);
+  assert.equal(await page.evaluate(() => window.Module._fresco_level_moves()), 0);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test('links open in a new tab, and only web and mail addresses', async () => {
   const context = await browser.newContext(PHONE);
   // Nothing leaves the machine: an opened page gets a stand-in answer.
