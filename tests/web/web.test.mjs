@@ -216,6 +216,22 @@ test('a reload keeps the progress in IndexedDB', async () => {
   await context.close();
 });
 
+test('a browser without WebGL2 keeps the loading screen and says why', async () => {
+  const bare = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ['--disable-webgl', '--disable-3d-apis', ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
+  });
+  try {
+    const page = await openPage(await bare.newContext(PHONE), '?scene=main3d');
+    await waitForLine(page, /the renderer could not use the WebGL context/, 5_000);
+    assert.match(await page.textContent('#status'), /needs WebGL 2/);
+    assert.equal(await page.evaluate(() => document.getElementById('loading').classList.contains('done')), false);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await bare.close();
+  }
+});
+
 test('a desktop window shows the game in a 540x960 column that the mouse plays', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 1000 } });
   const page = await openPage(context, '?scene=main3d');

@@ -109,6 +109,12 @@ EM_JS(void, fresco_report_frame, (int frames, int drawn), {
     }
 });
 
+// Without WebGL2 the game cannot be seen: the loading screen stays and says so.
+EM_JS(void, fresco_show_problem, (const char* text), {
+    Module['onFirstFrame'] = null;
+    if (Module['setStatus']) Module['setStatus'](UTF8ToString(text));
+});
+
 struct WebState {
     Platform::RunSettings settings;
     std::function<void()> startGame;
@@ -334,8 +340,10 @@ void begin() {
         AudioMixer::instance().setBackend(std::move(audio));
 
     refreshViewport();
-    if (!openGL())
+    if (!openGL()) {
         Log::warning("the renderer could not use the WebGL context");
+        fresco_show_problem("This browser cannot show the game: it needs WebGL 2.");
+    }
     FrameRenderer::install();
     installCallbacks();
     Engine::requestRedraw();
