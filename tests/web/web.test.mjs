@@ -196,22 +196,35 @@ test('links open in a new tab, and only web and mail addresses', async () => {
 });
 
 test('a reload keeps the progress in IndexedDB', async () => {
-  const context = await browser.newContext(PHONE);
-  // A new player: the bot plays from the start-up scenes into the first level.
-  let page = await openPage(context, '?autoplay');
+  // A desktop page: its developer keys let the test move on a level without playing it.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 1000 } });
+  let page = await openPage(context, '?scene=main3d');
   await waitForLine(page, /^scene loaded: main3d/);
   assert.equal(page.lines.some((l) => /^loading savedata from/.test(l)), false);
-  // The last save is on its way to IndexedDB; wait until it has landed.
-  await page.waitForFunction(() => window.fresco.storage.flushes > 0 && !window.fresco.storage.busy, null, { timeout: 10_000 });
-  const device = await page.evaluate(() => window.fresco.readSaved('device_id'));
-  assert.ok(device, 'no device identifier was saved');
+  await page.waitForTimeout(2500);
+  // How many pictures of the first collection are done, as the save file says (no attribute
+  // while none is).
+  const progress = () =>
+    page.evaluate(() => {
+      const element = /<collection [^>]*id="impressionists"[^>]*>/.exec(window.fresco.readSaved('savedata') || '');
+      const done = element && / progress="(\d+)"/.exec(element[0]);
+      return element ? Number(done ? done[1] : 0) : null;
+    });
+  assert.equal(await progress(), 0);
+
+  // Page Down counts the level as done, saves and opens the next one.
+  const flushes = await page.evaluate(() => window.fresco.storage.flushes);
+  await page.keyboard.press('PageDown');
+  for (let i = 0; i < 100 && (await progress()) !== 1; ++i) await page.waitForTimeout(100);
+  assert.equal(await progress(), 1);
+  // The save is on its way to IndexedDB; wait until it has landed.
+  await page.waitForFunction((n) => window.fresco.storage.flushes > n && !window.fresco.storage.busy, flushes, { timeout: 10_000 });
   await page.close();
 
-  // A returning player: the game reads its save, and the device keeps its identifier.
-  page = await openPage(context);
+  // A returning player: the game reads its save back.
+  page = await openPage(context, '?scene=main3d');
   await waitForLine(page, /^loading savedata from: \/persistent\/savedata/);
-  assert.equal(await page.evaluate(() => window.fresco.readSaved('device_id')), device);
-  assert.equal(page.lines.some((l) => /^device id created/.test(l)), false);
+  assert.equal(await progress(), 1);
   assert.deepEqual(page.errors, []);
   await context.close();
 });
