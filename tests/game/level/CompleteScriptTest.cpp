@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/PlatformHelper.h"
 #include "game/level/GameScriptFixture.h"
@@ -62,4 +64,17 @@ TEST_F(CompleteScriptTest, CheersAndLeavesForTheLevelOnOneTapAfterFadingIn) {
             return scene && scene->name() == "main3d";
         },
         300));
+}
+
+TEST_F(CompleteScriptTest, TheShippedScreenShowsOneOfItsFacesEveryTime) {
+    // Every face the screen may pick must exist, or a player would see an empty square.
+    for (int n = 1; n <= CompleteScript::EMOJI_COUNT; ++n)
+        EXPECT_NE(engine::Sprite::load("ui/gfx/emoji" + std::to_string(n)), nullptr) << n;
+    engine::LogCapture log;
+    engine::SceneManager::loadScene("complete");
+    step(2);
+    engine::GameObject* emoji = engine::GameObject::findInScene("emoji");
+    ASSERT_NE(emoji, nullptr);
+    EXPECT_NE(emoji->getComponent<engine::Image>()->sprite(), nullptr);
+    EXPECT_FALSE(log.contains("not found") || log.contains("sprite ")) << log.text();
 }
