@@ -24,7 +24,8 @@ public:
     void update(AudioMixer& mixer, float dt) override;
     bool pulls() const override { return false; }
 
-    // Called from a touch or click handler: only inside one may a page start its audio.
+    // Called from touch, click and key handlers: only inside one may a page start its audio.
+    // Does nothing while the sound runs or the page is hidden.
     void resume();
     void setPaused(bool paused);
 

@@ -119,7 +119,6 @@ struct WebState {
     Platform::RunSettings settings;
     std::function<void()> startGame;
     bool started = false;
-    bool audioStarted = false;
     OpenAlAudioBackend* audio = nullptr;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
     double cssWidth = 1.0, cssHeight = 1.0;
@@ -166,17 +165,16 @@ void refreshViewport() {
     Engine::requestRedraw();
 }
 
-// The first touch or click is the moment a page may start its sound.
+// A touch, click or key is the moment a page may start its sound. Some browsers only accept
+// the end of a touch, so every gesture asks until the sound runs (a cheap check once it does).
 void startAudioOnGesture() {
-    WebState& s = state();
-    if (s.audio && !s.audioStarted) {
+    if (WebState& s = state(); s.audio)
         s.audio->resume();
-        s.audioStarted = true;
-    }
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
-    startAudioOnGesture();
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART || type == EMSCRIPTEN_EVENT_TOUCHEND)
+        startAudioOnGesture();
     TouchPhase phase = TouchPhase::Moved;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
         phase = TouchPhase::Began;
@@ -233,6 +231,7 @@ EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void*) {
 }
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+    startAudioOnGesture();
     const KeyCode key = WebPlatform::keyFromCode(e->code);
     if (key == KeyCode::None)
         return EM_FALSE;
