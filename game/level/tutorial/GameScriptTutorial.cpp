@@ -228,8 +228,11 @@ void GameScript::updateHandCursor() {
     PromohandScript* hand = mHandCursor.get();
     if (!hand || !hand->gameObject().activeInHierarchy())
         return;
-    if (const std::optional<Vec3> at = hitBackPlane(mInputHandler.Position()))
-        hand->transform().setPosition(*at + mOrigin);
+    // The hit comes in the plane's own frame; back to the world through the plane, so the hand
+    // stays under the cursor however the set-up turned or scaled the plane.
+    const engine::Collider* plane = mBackPlaneCollider.get();
+    if (const std::optional<Vec3> at = hitBackPlane(mInputHandler.Position()); at && plane)
+        hand->transform().setPosition(plane->transform().transformPoint(*at));
 }
 
 void GameScript::pressHandCursor(bool pressed) {

@@ -207,10 +207,18 @@ TEST_F(TutorialPointerTest, PromoHandReplacesThePointerAndPressesWithTheFinger) 
     const Vec3 cell = cellCentre(1, 1);
     touch(TouchPhase::Began, screenOf(cell));
     EXPECT_TRUE(hand->Hand()->getBool("pressed"));
-    // The hand follows the finger over the board.
-    const Vec3 expected =
-        *level()->hitBackPlane(level()->InputHandler().Position()) + level()->Origin();
-    EXPECT_TRUE(near(hand->transform().position(), expected));
+    // The hand follows the finger over the board: it sits on the back plane, under the finger,
+    // also when the set-up has turned the plane.
+    for (float turn : {0.0f, 30.0f}) {
+        level()->BackPlaneCollider()->transform().setLocalRotation(
+            engine::Quat::euler(0.0f, 0.0f, turn));
+        touch(TouchPhase::Moved, screenOf(cell));
+        const engine::Vec3 seen =
+            level()->Camera()->worldToScreenPoint(hand->transform().position());
+        const engine::Vec2 finger = screenOf(cell);
+        EXPECT_NEAR(seen.x, finger.x, 1.0f) << turn;
+        EXPECT_NEAR(seen.y, finger.y, 1.0f) << turn;
+    }
     touch(TouchPhase::Ended, screenOf(cell));
     EXPECT_FALSE(hand->Hand()->getBool("pressed"));
     // While the hand exists the pointer never comes back.
