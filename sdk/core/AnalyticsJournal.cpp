@@ -15,8 +15,10 @@ void AnalyticsJournal::append(const std::string& service, JsonLine record) {
     std::string body = record.str();
     // Splice the record's fields after the stamp: {"time":..,"service":..,<record fields>}.
     std::string text = line.str();
-    if (body.size() > 2)
-        text.insert(text.size() - 1, "," + body.substr(1, body.size() - 2));
+    if (body.size() > 2 && !text.empty()) {
+        text.pop_back();
+        text.append(",").append(body, 1, body.size() - 2).push_back('}');
+    }
     engine::Log::info(engine::logLine(LOG_PREFIX, text));
 
     std::string content = engine::Storage::read(FILE_NAME).value_or(std::string());
