@@ -403,6 +403,9 @@ engine::Task GameScript::flyInCoroutine() {
     }
     co_await engine::nextFrame();
     mFlyInCoroutine.reset();
+    // Scripted players (browser tests, demos) wait for this line instead of guessing how long
+    // the fly-in takes on a slow machine.
+    engine::Log::info(engine::logLine("level ready: ", Game::CurrentLevelIndex() + 1));
     startPointerCoroutine();
 }
 

@@ -118,8 +118,7 @@ test('a phone loads the level, draws it, a dragged column moves, hiding pauses',
   assert.deepEqual(canvas, { w: 390, h: 844, pw: 780, ph: 1688 });
 
   // The level flies in; then the room, the easel and the picture's tiles are on screen.
-  await waitForLine(page, /^scene loaded: main3d/);
-  await page.waitForTimeout(2500);
+  await waitForLine(page, /^level ready: /, 60_000);
   assert.ok((await distinctColours(page)) > 200, 'the page shows hardly any colours');
   assert.equal(await page.evaluate(() => window.Module._fresco_level_moves()), 0);
 
@@ -157,8 +156,7 @@ test('a phone loads the level, draws it, a dragged column moves, hiding pauses',
 test('a second finger reaches the game as a finger of its own', async () => {
   const context = await browser.newContext(PHONE);
   const page = await openPage(context, '?scene=main3d');
-  await waitForLine(page, /^scene loaded: main3d/);
-  await page.waitForTimeout(2500);
+  await waitForLine(page, /^level ready: /, 60_000);
   // The drag of test one, with a second finger put down on the easel once it has begun: two
   // fingers are a scroll to the game, so no column may move.
   const cdp = await context.newCDPSession(page);
@@ -201,7 +199,7 @@ test('a reload keeps the progress in IndexedDB', async () => {
   let page = await openPage(context, '?scene=main3d');
   await waitForLine(page, /^scene loaded: main3d/);
   assert.equal(page.lines.some((l) => /^loading savedata from/.test(l)), false);
-  await page.waitForTimeout(2500);
+  await waitForLine(page, /^level ready: /, 60_000);
   // How many pictures of the first collection are done, as the save file says (no attribute
   // while none is).
   const progress = () =>
@@ -255,8 +253,7 @@ test('a desktop window shows the game in a 540x960 column that the mouse plays',
   assert.deepEqual(box, { x: 370, w: 540, h: 960 });
 
   // The mouse is one finger: the left button drags the first column over the third.
-  await waitForLine(page, /^scene loaded: main3d/);
-  await page.waitForTimeout(2500);
+  await waitForLine(page, /^level ready: /, 60_000);
   const [from, to, y] = [370 + 540 * 0.2, 370 + 540 * 0.8, 960 * 0.43];
   await page.mouse.move(from, y);
   await page.mouse.down();
