@@ -173,6 +173,7 @@ void Autoplay::update(float dt) {
     mLevelCounted = false;
     mMovesBefore = -1;
     mNoProgressFrames = 0;
+    mKeyTries = 0;
     if (tapSceneButton()) {
         mIdleFrames = 0;
         return;
@@ -221,6 +222,22 @@ void Autoplay::playLevel(GameScript& level) {
             ++mFailedMoves;
         }
         mMovesBefore = -1;
+    }
+
+    // A secret key on the board is taken with a tap, as a player would, so soak runs reach the
+    // key flight and the chest room too.
+    if (const TileScript* key = board->SecretKeyTile(); key && mKeyTries < KEY_TRIES) {
+        ++mKeyTries;
+        if (const engine::Camera* camera = level.Camera()) {
+            const Vec3 screen = camera->worldToScreenPoint(key->transform().position());
+            const Vec2 point(screen.x, screen.y);
+            if (screen.z > 0.0f && onScreen(point) && pathClear(point, point)) {
+                enqueueTap(point);
+                ++mTapsMade;
+                mWaitFrames = 3;
+                return;
+            }
+        }
     }
 
     const std::optional<Move> move = planMove(*board);

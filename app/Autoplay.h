@@ -27,6 +27,8 @@ class Autoplay : public engine::Component {
     // Frames without any progress before the bot gives the level up and starts another.
     static constexpr int STUCK_FRAMES = 60 * 60;
     static constexpr int FINGER = 7;
+    // Taps at a level's secret key before the bot gives it up and only solves the board.
+    static constexpr int KEY_TRIES = 2;
 
     // What the bot does with a rewarded video the reward window offers: leaves it (collects the
     // plain reward), watches it to the end, or skips it. Full-screen ads are closed once they
@@ -93,6 +95,7 @@ class Autoplay : public engine::Component {
     int mIdleFrames = 0;
     int mNoProgressFrames = 0;
     int mWaitFrames = 0;
+    int mKeyTries = 0;
     int mMovesBefore = -1;
     int mFailedMoves = 0;
     bool mLevelCounted = false;

@@ -135,4 +135,6 @@ TEST_F(AutoplayRunTest, BotGetsThroughTheFirstBossPictureOnItsFourBoards) {
     EXPECT_GE(Game::User().MainMuseum().getFrame(boss->CollectionId(), boss->IndexInCollection()),
               1)
         << "total progress " << Game::User().TotalProgress();
+    // The first pictures hide secret keys; the bot taps them as a player would.
+    EXPECT_GE(Game::User().TotalKeyCount(), 1);
 }
