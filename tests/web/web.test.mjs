@@ -194,12 +194,11 @@ test('links open in a new tab, and only web and mail addresses', async () => {
 });
 
 test('a reload keeps the progress in IndexedDB', async () => {
-  // A desktop page: its developer keys let the test move on a level without playing it.
-  const context = await browser.newContext({ viewport: { width: 1280, height: 1000 } });
-  let page = await openPage(context, '?scene=main3d');
+  // The bot restores the first picture through the touch path, as a player would.
+  const context = await browser.newContext(PHONE);
+  let page = await openPage(context, '?scene=main3d&autoplay');
   await waitForLine(page, /^scene loaded: main3d/);
   assert.equal(page.lines.some((l) => /^loading savedata from/.test(l)), false);
-  await waitForLine(page, /^level ready: /, 60_000);
   // How many pictures of the first collection are done, as the save file says (no attribute
   // while none is).
   const progress = () =>
@@ -208,21 +207,20 @@ test('a reload keeps the progress in IndexedDB', async () => {
       const done = element && / progress="(\d+)"/.exec(element[0]);
       return element ? Number(done ? done[1] : 0) : null;
     });
-  assert.equal(await progress(), 0);
 
-  // Page Down counts the level as done, saves and opens the next one.
-  const flushes = await page.evaluate(() => window.fresco.storage.flushes);
-  await page.keyboard.press('PageDown');
-  for (let i = 0; i < 100 && (await progress()) !== 1; ++i) await page.waitForTimeout(100);
-  assert.equal(await progress(), 1);
-  // The save is on its way to IndexedDB; wait until it has landed.
-  await page.waitForFunction((n) => window.fresco.storage.flushes > n && !window.fresco.storage.busy, flushes, { timeout: 10_000 });
+  await waitForLine(page, /^autoplay: level 1 restored/, 90_000);
+  let done = 0;
+  for (let i = 0; i < 300 && (done = await progress()) < 1; ++i) await page.waitForTimeout(100);
+  assert.ok(done >= 1, `progress ${done}`);
+  // The save is on its way to IndexedDB; wait until it has landed, then leave.
+  await page.waitForFunction(() => !window.fresco.storage.busy && window.fresco.storage.flushes > 0, null, { timeout: 10_000 });
   await page.close();
 
-  // A returning player: the game reads its save back.
+  // A returning player: the game reads its save back. (The bot may have gone on to the next
+  // picture meanwhile; what was flushed is at least the first one.)
   page = await openPage(context, '?scene=main3d');
   await waitForLine(page, /^loading savedata from: \/persistent\/savedata/);
-  assert.equal(await progress(), 1);
+  assert.ok((await progress()) >= 1);
   assert.deepEqual(page.errors, []);
   await context.close();
 });
