@@ -155,7 +155,7 @@ bool ParticleSystem::buildLocal(std::vector<RenderDevice::Vertex>& vertices,
         v.pz = q.position.z;
         v.u = q.uv.x;
         v.v = q.uv.y;
-        v.color = packColor(q.color);
+        v.color = RenderDevice::packColor(q.color);
         vertices.push_back(v);
     }
     return true;

@@ -36,13 +36,6 @@ void BaseRenderer::onDisable() {
     }
 }
 
-uint32_t BaseRenderer::packColor(Color c) {
-    auto byte = [](float v) {
-        return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-    };
-    return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
-}
-
 bool BaseRenderer::geometry(Geometry& out) {
     const Transform& t = transform();
     if (const Mesh* mesh = ownBufferMesh()) {

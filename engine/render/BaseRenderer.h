@@ -68,8 +68,6 @@ class BaseRenderer : public Component {
     // Vertices are already in world space (particles simulated in world space).
     virtual bool worldSpaceVertices() const { return false; }
 
-    static uint32_t packColor(Color c);
-
   private:
     Material mMaterial;
     int mSortingLayer = 0;

@@ -28,28 +28,7 @@ bool MeshRenderer::buildLocal(std::vector<RenderDevice::Vertex>& vertices,
                               std::vector<uint32_t>& indices) {
     if (!mMesh)
         return false;
-    const auto& positions = mMesh->vertices();
-    const auto& normals = mMesh->normals();
-    const auto& uvs = mMesh->uvs();
-    const auto& colors = mMesh->colors();
-    vertices.resize(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i) {
-        RenderDevice::Vertex& v = vertices[i];
-        v.px = positions[i].x;
-        v.py = positions[i].y;
-        v.pz = positions[i].z;
-        if (i < normals.size()) {
-            v.nx = normals[i].x;
-            v.ny = normals[i].y;
-            v.nz = normals[i].z;
-        }
-        if (i < uvs.size()) {
-            v.u = uvs[i].x;
-            v.v = uvs[i].y;
-        }
-        if (i < colors.size())
-            v.color = packColor(colors[i]);
-    }
+    vertices = RenderDevice::meshVertices(*mMesh);
     indices = mMesh->checkedIndices();
     return !indices.empty();
 }

@@ -169,6 +169,39 @@ uint32_t RenderDevice::targetHandle(const RenderTexture& target) {
     return gpu.handle;
 }
 
+uint32_t RenderDevice::packColor(Color c) {
+    auto byte = [](float v) {
+        return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
+    return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
+}
+
+std::vector<RenderDevice::Vertex> RenderDevice::meshVertices(const Mesh& mesh) {
+    const auto& positions = mesh.vertices();
+    const auto& normals = mesh.normals();
+    const auto& uvs = mesh.uvs();
+    const auto& colors = mesh.colors();
+    std::vector<Vertex> vertices(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        Vertex& v = vertices[i];
+        v.px = positions[i].x;
+        v.py = positions[i].y;
+        v.pz = positions[i].z;
+        if (i < normals.size()) {
+            v.nx = normals[i].x;
+            v.ny = normals[i].y;
+            v.nz = normals[i].z;
+        }
+        if (i < uvs.size()) {
+            v.u = uvs[i].x;
+            v.v = uvs[i].y;
+        }
+        if (i < colors.size())
+            v.color = packColor(colors[i]);
+    }
+    return vertices;
+}
+
 uint32_t RenderDevice::bufferHandle(const Mesh& mesh) {
     Mesh::GpuCache& gpu = mesh.gpu();
     if (gpu.generation != mGeneration || !gpu.handle) {
@@ -177,33 +210,7 @@ uint32_t RenderDevice::bufferHandle(const Mesh& mesh) {
         gpu.uploadedVersion = 0;
     }
     if (gpu.uploadedVersion != mesh.version()) {
-        const auto& positions = mesh.vertices();
-        const auto& normals = mesh.normals();
-        const auto& uvs = mesh.uvs();
-        const auto& colors = mesh.colors();
-        std::vector<Vertex> vertices(positions.size());
-        for (size_t i = 0; i < positions.size(); ++i) {
-            Vertex& v = vertices[i];
-            v.px = positions[i].x;
-            v.py = positions[i].y;
-            v.pz = positions[i].z;
-            if (i < normals.size()) {
-                v.nx = normals[i].x;
-                v.ny = normals[i].y;
-                v.nz = normals[i].z;
-            }
-            if (i < uvs.size()) {
-                v.u = uvs[i].x;
-                v.v = uvs[i].y;
-            }
-            if (i < colors.size()) {
-                auto byte = [](float c) {
-                    return static_cast<uint32_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
-                };
-                const Color& c = colors[i];
-                v.color = byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
-            }
-        }
+        const std::vector<Vertex> vertices = meshVertices(mesh);
         const auto& indices = mesh.checkedIndices();
         uploadBuffer(gpu.handle, vertices.data(), vertices.size(), indices.data(), indices.size(),
                      false);

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Material;
+class Mesh;
 class RenderTexture;
 class Shader;
 
@@ -27,6 +28,10 @@ class RenderDevice {
         float u = 0, v = 0;
         uint32_t color = 0xffffffffu;
     };
+    // A colour in the vertex layout's RGBA8, each channel clamped to 0..1.
+    static uint32_t packColor(Color c);
+    // A mesh's vertices in the one layout; missing normals, uvs or colours keep the defaults.
+    static std::vector<Vertex> meshVertices(const Mesh& mesh);
 
     struct IntRect {
         int x = 0, y = 0, width = 0, height = 0;

@@ -81,13 +81,6 @@ const Material& uiMaterial() {
     return material;
 }
 
-uint32_t packColor(Color c) {
-    auto byte = [](float v) {
-        return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-    };
-    return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
-}
-
 uint64_t materialTextureVersions(uint64_t h, const Material& m) {
     for (const Material::Value& v : m.values())
         if (v.texture)
@@ -460,7 +453,7 @@ void Renderer::collectUi(bool build, int width, int height, uint64_t& hash) {
             out.py = v.position.y;
             out.u = v.uv.x;
             out.v = v.uv.y;
-            out.color = packColor(v.color);
+            out.color = RenderDevice::packColor(v.color);
             mStreamVertices.push_back(out);
         }
         const auto& indices = l->indices();

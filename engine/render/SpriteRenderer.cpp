@@ -110,7 +110,7 @@ bool SpriteRenderer::buildLocal(std::vector<RenderDevice::Vertex>& vertices,
         us = {u0, u0 + b.x / tw, u1 - b.z / tw, u1};
         vs = {v0, v0 + b.y / th, v1 - b.w / th, v1};
     }
-    uint32_t color = packColor(mColor);
+    uint32_t color = RenderDevice::packColor(mColor);
     size_t cols = xs.size(), rows = ys.size();
     vertices.clear();
     for (size_t r = 0; r < rows; ++r)

@@ -1107,55 +1107,49 @@ void GameScript::completeByPlay() {
 }
 
 void GameScript::verticalCoinBurst(int tileX) {
-    ::Tessellation* board = Tessellation();
-    engine::Collider* plane = mBackPlaneCollider.get();
-    if (!board || !plane)
-        return;
-    const Config::PictureDesc* picture = Game::CurrentPictureDesc();
-    const bool boss = picture && picture->IsBoss();
-    const float px =
-        (board->getTargetPosition(tileX, 0).x + board->getTargetPosition(tileX + 1, 0).x) / 2.0f;
-    const float y = board->Offset().y;
-    if (GameObject* glow = engine::instantiate(boss ? "particles/prefabs/GlowDot_Lens2_02"
-                                                    : "particles/prefabs/GlowDot_Lens1_02",
-                                               &plane->transform())) {
-        glow->transform().setLocalPosition(Vec3(px, y, -0.3f));
-        GameObject::destroy(glow, 2.0f);
-    }
-    if (const TileScript* tile = board->getTile(tileX, 0))
-        if (board->hasSecretBonus(tile->RightPosition().x, true)) {
-            board->removeSecretBonus(tile->RightPosition().x, true);
-            ++mSecretBonusCounter;
-        }
-    if (GameObject* coins =
-            engine::instantiate("game/coin_vert_particles_pref", &plane->transform()))
-        coins->transform().setLocalPosition(Vec3(px, y, 0.0f));
+    coinBurst(true, tileX);
 }
 
 void GameScript::horizontalCoinBurst(int tileY) {
+    coinBurst(false, tileY);
+}
+
+void GameScript::coinBurst(bool vertical, int line) {
     ::Tessellation* board = Tessellation();
     engine::Collider* plane = mBackPlaneCollider.get();
     if (!board || !plane)
         return;
     const Config::PictureDesc* picture = Game::CurrentPictureDesc();
     const bool boss = picture && picture->IsBoss();
-    const float py =
-        (board->getTargetPosition(0, tileY).y + board->getTargetPosition(0, tileY + 1).y) / 2.0f;
-    const float x = board->Offset().x;
-    if (GameObject* glow = engine::instantiate(boss ? "particles/prefabs/GlowDot_Lens2_01"
-                                                    : "particles/prefabs/GlowDot_Lens1_01",
-                                               &plane->transform())) {
-        glow->transform().setLocalPosition(Vec3(x, py, -0.3f));
+    // The seam between `line` and the next column (row), at the board's edge.
+    const Vec3 at =
+        vertical
+            ? Vec3((board->getTargetPosition(line, 0).x + board->getTargetPosition(line + 1, 0).x) /
+                       2.0f,
+                   board->Offset().y, 0.0f)
+            : Vec3(board->Offset().x,
+                   (board->getTargetPosition(0, line).y + board->getTargetPosition(0, line + 1).y) /
+                       2.0f,
+                   0.0f);
+    const char* glowPath =
+        vertical
+            ? (boss ? "particles/prefabs/GlowDot_Lens2_02" : "particles/prefabs/GlowDot_Lens1_02")
+            : (boss ? "particles/prefabs/GlowDot_Lens2_01" : "particles/prefabs/GlowDot_Lens1_01");
+    if (GameObject* glow = engine::instantiate(glowPath, &plane->transform())) {
+        glow->transform().setLocalPosition(Vec3(at.x, at.y, -0.3f));
         GameObject::destroy(glow, 2.0f);
     }
-    if (const TileScript* tile = board->getTile(0, tileY))
-        if (board->hasSecretBonus(tile->RightPosition().y, false)) {
-            board->removeSecretBonus(tile->RightPosition().y, false);
+    if (const TileScript* tile = vertical ? board->getTile(line, 0) : board->getTile(0, line)) {
+        const int index = vertical ? tile->RightPosition().x : tile->RightPosition().y;
+        if (board->hasSecretBonus(index, vertical)) {
+            board->removeSecretBonus(index, vertical);
             ++mSecretBonusCounter;
         }
-    if (GameObject* coins =
-            engine::instantiate("game/coin_horz_particles_pref", &plane->transform()))
-        coins->transform().setLocalPosition(Vec3(x, py, 0.0f));
+    }
+    if (GameObject* coins = engine::instantiate(vertical ? "game/coin_vert_particles_pref"
+                                                         : "game/coin_horz_particles_pref",
+                                                &plane->transform()))
+        coins->transform().setLocalPosition(at);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -203,6 +203,9 @@ class GameScript : public engine::Component {
     static std::shared_ptr<engine::Texture> placeholderTexture();
 
   private:
+    // The burst of a joined seam after column (vertical) or row `line`: glow, coins and the
+    // seam's secret bonus, counted once.
+    void coinBurst(bool vertical, int line);
     engine::Task startCoroutine();
     engine::Task flyInCoroutine();
     engine::Task bossZoomCoroutine();
