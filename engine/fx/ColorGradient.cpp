@@ -2,6 +2,7 @@
 #include "engine/fx/ColorGradient.h"
 
 #include "engine/anim/ValueParser.h"
+#include "engine/fx/KeyedSegment.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,17 +46,8 @@ std::string ColorGradient::toString() const {
 Color ColorGradient::evaluate(float t) const {
     if (mKeys.empty())
         return Color::white();
-    if (!(t > mKeys.front().time))
-        return mKeys.front().color;
-    if (t >= mKeys.back().time)
-        return mKeys.back().color;
-    size_t i = 1;
-    while (mKeys[i].time < t)
-        ++i;
-    const Key& a = mKeys[i - 1];
-    const Key& b = mKeys[i];
-    const float span = b.time - a.time;
-    return Color::lerp(a.color, b.color, span > 1e-9f ? (t - a.time) / span : 1.0f);
+    const KeyedSegment at = keyedSegment(mKeys, t);
+    return Color::lerp(mKeys[at.from].color, mKeys[at.to].color, at.blend);
 }
 
 } // namespace engine

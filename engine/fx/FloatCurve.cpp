@@ -2,6 +2,7 @@
 #include "engine/fx/FloatCurve.h"
 
 #include "engine/anim/ValueParser.h"
+#include "engine/fx/KeyedSegment.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,18 +43,9 @@ std::string FloatCurve::toString() const {
 float FloatCurve::evaluate(float t, float fallback) const {
     if (mKeys.empty())
         return fallback;
-    if (!(t > mKeys.front().time))
-        return mKeys.front().value;
-    if (t >= mKeys.back().time)
-        return mKeys.back().value;
-    size_t i = 1;
-    while (mKeys[i].time < t)
-        ++i;
-    const Key& a = mKeys[i - 1];
-    const Key& b = mKeys[i];
-    const float span = b.time - a.time;
-    const float s = span > 1e-9f ? (t - a.time) / span : 1.0f;
-    return a.value + (b.value - a.value) * s;
+    const KeyedSegment at = keyedSegment(mKeys, t);
+    const float a = mKeys[at.from].value, b = mKeys[at.to].value;
+    return a + (b - a) * at.blend;
 }
 
 } // namespace engine
