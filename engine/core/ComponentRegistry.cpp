@@ -1,5 +1,6 @@
 // The registry of component types and the text forms of field values.
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Strings.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -24,23 +25,15 @@ RegistryState& registry() {
     return s;
 }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
-
 // Splits on commas; an empty text is an empty list.
 std::vector<std::string_view> split(std::string_view text) {
     std::vector<std::string_view> out;
-    text = trim(text);
+    text = trimSpace(text);
     if (text.empty())
         return out;
     while (true) {
         size_t comma = text.find(',');
-        out.push_back(trim(text.substr(0, comma)));
+        out.push_back(trimSpace(text.substr(0, comma)));
         if (comma == std::string_view::npos)
             break;
         text = text.substr(comma + 1);
@@ -62,7 +55,7 @@ bool parseFloats(std::string_view text, float* out, size_t minCount, size_t maxC
 namespace detail {
 
 bool parseValue(std::string_view text, int& out) {
-    text = trim(text);
+    text = trimSpace(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     int value = 0;
@@ -74,7 +67,7 @@ bool parseValue(std::string_view text, int& out) {
 }
 
 bool parseValue(std::string_view text, float& out) {
-    text = trim(text);
+    text = trimSpace(text);
     if (text.empty() || text.size() > 64)
         return false;
     // strtof would follow the process locale; content always uses a dot.
@@ -92,7 +85,7 @@ bool parseValue(std::string_view text, float& out) {
 }
 
 bool parseValue(std::string_view text, bool& out) {
-    text = trim(text);
+    text = trimSpace(text);
     if (text == "true" || text == "True" || text == "1" || text == "yes") {
         out = true;
         return true;
@@ -134,7 +127,7 @@ bool parseValue(std::string_view text, Vec4& out) {
 }
 
 bool parseValue(std::string_view text, Color& out) {
-    text = trim(text);
+    text = trimSpace(text);
     if (!text.empty() && text.front() == '#') {
         std::string copy(text);
         return Color::parse(copy.c_str(), out);
@@ -189,7 +182,7 @@ bool parseValue(std::string_view text, std::vector<std::string>& out) {
 } // namespace detail
 
 GameObject* FieldContext::resolve(std::string_view path) const {
-    path = trim(path);
+    path = trimSpace(path);
     if (root) {
         if (path.empty() || path == ".")
             return root;

@@ -1,5 +1,6 @@
 // The sound effects and their shared source.
 #include "game/core/SoundManager.h"
+#include "engine/core/Strings.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -16,18 +17,19 @@
 namespace {
 
 constexpr std::array<const char*, SoundManager::EFFECT_COUNT> EFFECT_NAMES = {
-    "GameStart",       "BossLevelStart",    "TileStartTouch",        "TileEndTouch",
-    "TileEndTouchWithCoins", "LevelComplete", "BossLevelComplete",   "BossStepComplete",
-    "CoinsFly",        "GalleryPaintingShow", "KeyTake",             "ShopSelectingPainting",
+    "GameStart",
+    "BossLevelStart",
+    "TileStartTouch",
+    "TileEndTouch",
+    "TileEndTouchWithCoins",
+    "LevelComplete",
+    "BossLevelComplete",
+    "BossStepComplete",
+    "CoinsFly",
+    "GalleryPaintingShow",
+    "KeyTake",
+    "ShopSelectingPainting",
     "ShopBuyPainting"};
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
 
 } // namespace
 
@@ -50,18 +52,19 @@ bool SoundManager::setEffects(std::string_view list) {
     bool allGood = true;
     while (!list.empty()) {
         const size_t end = list.find_first_of(";,");
-        const std::string_view entry = trim(list.substr(0, end));
+        const std::string_view entry = engine::trimSpace(list.substr(0, end));
         list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
         if (entry.empty())
             continue;
         const size_t colon = entry.find(':');
         Effect id{};
-        if (colon == std::string_view::npos || !effectFromName(trim(entry.substr(0, colon)), id)) {
+        if (colon == std::string_view::npos ||
+            !effectFromName(engine::trimSpace(entry.substr(0, colon)), id)) {
             engine::Log::error(engine::logLine("SoundManager: bad effect entry \"", entry, "\""));
             allGood = false;
             continue;
         }
-        const std::string path(trim(entry.substr(colon + 1)));
+        const std::string path(engine::trimSpace(entry.substr(colon + 1)));
         auto clip = engine::AudioClip::load(path);
         if (!clip) {
             allGood = false; // the loader logged why; the effect stays silent
@@ -145,9 +148,13 @@ void SoundManager::Stop() {
     source->setClip(nullptr);
 }
 
-void SoundManager::SetDisabled(bool disabled) { SoundSettings::SetDisabled(disabled); }
+void SoundManager::SetDisabled(bool disabled) {
+    SoundSettings::SetDisabled(disabled);
+}
 
-bool SoundManager::IsDisabled() const { return SoundSettings::IsDisabled(); }
+bool SoundManager::IsDisabled() const {
+    return SoundSettings::IsDisabled();
+}
 
 std::shared_ptr<engine::AudioClip> SoundManager::GetAudioClip(Effect effect) const {
     for (const SoundManagerClip& entry : soundEffectsArray)

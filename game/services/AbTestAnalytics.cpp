@@ -1,5 +1,6 @@
 // A/B group assignment and the switches it sets.
 #include "game/services/AbTestAnalytics.h"
+#include "engine/core/Strings.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Device.h"
@@ -28,15 +29,6 @@ engine::Ref<AbTestAnalytics>& instance() {
 bool& assignmentStarted() {
     static bool started = false;
     return started;
-}
-
-std::string trim(const std::string& text) {
-    size_t b = 0, e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
-        --e;
-    return text.substr(b, e - b);
 }
 
 std::string lower(std::string text) {
@@ -122,9 +114,10 @@ bool AbTestAnalytics::assignFromRemote() {
     Log::info("abtest: remote config ready");
     const std::string value = remote.getString(KEY_ABTEST, "false");
     Log::info(logLine("abtest value = ", value));
-    if (lower(trim(value)) != "true")
+    if (lower(std::string(engine::trimSpace(value))) != "true")
         return false;
-    const std::string forced = trim(remote.getString(KEY_FORCED_GROUP, ""));
+    const std::string forced =
+        std::string(engine::trimSpace(remote.getString(KEY_FORCED_GROUP, "")));
     if (Game::AbTestGroup == "Default" || Game::AbTest.empty()) {
         if (mAbTestName.empty()) {
             Log::warning("abtest: no test is named in the scene; no group this run");

@@ -1,6 +1,7 @@
 // Reading services.xml. Keys and ad unit identifiers come only from the file: the code holds
 // none, so a build without its file runs with them unset.
 #include "sdk/core/ServiceSettings.h"
+#include "engine/core/Strings.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/Storage.h"
@@ -28,16 +29,8 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::optional<int> parseInt(std::string_view text) {
-    text = trim(text);
+    text = engine::trimSpace(text);
     int value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || ptr != text.data() + text.size())
@@ -65,7 +58,7 @@ class Reader {
         auto value = mNode.attribute(name);
         if (!value)
             return;
-        const std::string v = lower(trim(*value));
+        const std::string v = lower(engine::trimSpace(*value));
         if (v == "true" || v == "1" || v == "yes")
             out = true;
         else if (v == "false" || v == "0" || v == "no")
@@ -91,7 +84,7 @@ class Reader {
         auto value = mNode.attribute(name);
         if (!value)
             return;
-        std::string v(trim(*value));
+        std::string v(engine::trimSpace(*value));
         const bool hex = v.size() == length && std::all_of(v.begin(), v.end(), [](char c) {
                              return std::isxdigit(static_cast<unsigned char>(c)) != 0;
                          });
@@ -140,14 +133,14 @@ std::string ServiceSettings::Fill::text() const {
 }
 
 std::optional<ServiceSettings::Fill> ServiceSettings::Fill::parse(std::string_view text) {
-    const std::string v = lower(trim(text));
+    const std::string v = lower(engine::trimSpace(text));
     if (v == "always")
         return always();
     if (v == "never")
         return never();
     std::string_view number = v;
     if (number.rfind("every", 0) == 0)
-        number = trim(number.substr(5));
+        number = engine::trimSpace(number.substr(5));
     auto n = parseInt(number);
     if (!n || *n < 1)
         return std::nullopt;
@@ -182,7 +175,7 @@ ServiceSettings ServiceSettings::parse(std::string_view text, std::string_view s
         return s;
     }
     if (auto mode = root.attribute("mode")) {
-        const std::string m = lower(trim(*mode));
+        const std::string m = lower(engine::trimSpace(*mode));
         if (m == "simulated")
             s.mode = Mode::Simulated;
         else if (m == "null")
