@@ -23,7 +23,9 @@
 
 // The page's tests reach the game through these: moves made in the level now on screen, and
 // a link opened the way the game's buttons open theirs.
-extern "C" EMSCRIPTEN_KEEPALIVE int fresco_level_moves() { return Game::CurrentLevelMoves; }
+extern "C" EMSCRIPTEN_KEEPALIVE int fresco_level_moves() {
+    return Game::CurrentLevelMoves;
+}
 extern "C" EMSCRIPTEN_KEEPALIVE int fresco_open_url(const char* url) {
     return url && engine::Platform::openUrl(url) ? 1 : 0;
 }

@@ -47,10 +47,9 @@ void registerUiFrameworkComponents() {
 
 void registerCoreGameComponents() {
     ComponentRegistry::add<SoundManager>("SoundManager")
-        .custom("soundEffectsArray",
-                [](SoundManager& manager, std::string_view list) {
-                    return manager.setEffects(list);
-                });
+        .custom("soundEffectsArray", [](SoundManager& manager, std::string_view list) {
+            return manager.setEffects(list);
+        });
 }
 
 } // namespace

@@ -23,13 +23,17 @@ std::vector<AlphaTarget::Resolver>& resolvers() {
 
 } // namespace
 
-void AlphaTarget::addResolver(Resolver resolver) { resolvers().push_back(std::move(resolver)); }
+void AlphaTarget::addResolver(Resolver resolver) {
+    resolvers().push_back(std::move(resolver));
+}
 
 void AlphaTarget::bind(std::string typeName, Setter set) {
     bindings()[std::move(typeName)] = std::move(set);
 }
 
-void AlphaTarget::unbind(const std::string& typeName) { bindings().erase(typeName); }
+void AlphaTarget::unbind(const std::string& typeName) {
+    bindings().erase(typeName);
+}
 
 bool AlphaTarget::write(GameObject& object, float alpha) {
     for (const auto& owned : object.components()) {

@@ -13,7 +13,7 @@ class Component;
 class GameObject;
 
 class AlphaTarget {
-public:
+  public:
     virtual ~AlphaTarget() = default;
     virtual void setAnimatedAlpha(float alpha) = 0;
 

@@ -50,10 +50,8 @@ bool AnimationClip::parseProperty(std::string_view text, Track& track) {
         int components;
     };
     static constexpr Named VECTORS[] = {
-        {"position", Property::Position, 3},
-        {"rotation", Property::Rotation, 3},
-        {"scale", Property::Scale, 3},
-        {"anchoredPosition", Property::AnchoredPosition, 2},
+        {"position", Property::Position, 3},   {"rotation", Property::Rotation, 3},
+        {"scale", Property::Scale, 3},         {"anchoredPosition", Property::AnchoredPosition, 2},
         {"sizeDelta", Property::SizeDelta, 2},
     };
     if (text == "alpha") {
@@ -100,7 +98,8 @@ bool AnimationClip::parseProperty(std::string_view text, Track& track) {
     return false;
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::parse(std::string_view xml, const std::string& where) {
+std::shared_ptr<AnimationClip> AnimationClip::parse(std::string_view xml,
+                                                    const std::string& where) {
     XmlDocument doc;
     if (!doc.parse(xml)) {
         Log::error(logLine("animation clip ", where, ": unreadable (", doc.error(), ")"));
@@ -130,16 +129,16 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(std::string_view xml, const 
             track.property == Property::Active ? Interpolation::Constant : Interpolation::Linear;
         if (auto text = node.attribute("interpolation");
             text && !parseInterpolation(*text, trackInterpolation))
-            Log::warning(logLine("animation clip ", where, ": unknown interpolation \"", *text,
-                                 "\""));
+            Log::warning(
+                logLine("animation clip ", where, ": unknown interpolation \"", *text, "\""));
         for (const XmlNode& keyNode : node.children("key")) {
             Keyframe key;
             key.interpolation = trackInterpolation;
             const std::string t = keyNode.attribute("t", "");
             const std::string v = keyNode.attribute("v", "");
             if (!ValueParser::parseFloat(t, key.time) || key.time < 0) {
-                Log::warning(logLine("animation clip ", where, ": bad key time \"", t,
-                                     "\" on ", property));
+                Log::warning(
+                    logLine("animation clip ", where, ": bad key time \"", t, "\" on ", property));
                 continue;
             }
             bool valueOk;
@@ -148,18 +147,18 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(std::string_view xml, const 
                 valueOk = ValueParser::parseBool(v, on);
                 key.value[0] = on ? 1.0f : 0.0f;
             } else {
-                valueOk = ValueParser::parseFloats(v, key.value, MAX_COMPONENTS) ==
-                          track.componentCount;
+                valueOk =
+                    ValueParser::parseFloats(v, key.value, MAX_COMPONENTS) == track.componentCount;
             }
             if (!valueOk) {
-                Log::warning(logLine("animation clip ", where, ": bad key value \"", v, "\" on ",
-                                     property));
+                Log::warning(
+                    logLine("animation clip ", where, ": bad key value \"", v, "\" on ", property));
                 continue;
             }
             if (auto text = keyNode.attribute("interpolation");
                 text && !parseInterpolation(*text, key.interpolation))
-                Log::warning(logLine("animation clip ", where, ": unknown interpolation \"",
-                                     *text, "\""));
+                Log::warning(
+                    logLine("animation clip ", where, ": unknown interpolation \"", *text, "\""));
             if (track.property == Property::Active)
                 key.interpolation = Interpolation::Constant;
             track.keys.push_back(key);
@@ -215,7 +214,9 @@ std::shared_ptr<const AnimationClip> AnimationClip::load(const std::string& reso
     return clip;
 }
 
-void AnimationClip::clearCache() { cache().clear(); }
+void AnimationClip::clearCache() {
+    cache().clear();
+}
 
 void AnimationClip::sample(const Track& track, float time, float* out) {
     const auto& keys = track.keys;

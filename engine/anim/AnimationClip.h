@@ -12,7 +12,7 @@
 namespace engine {
 
 class AnimationClip {
-public:
+  public:
     enum class Interpolation { Linear, Constant, Smooth };
 
     enum class Property {
@@ -73,7 +73,7 @@ public:
     // Property names as written in clip files; false when the name is unknown.
     static bool parseProperty(std::string_view text, Track& track);
 
-private:
+  private:
     std::string mName;
     float mLength = 0;
     bool mLoop = false;

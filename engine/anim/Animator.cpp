@@ -37,7 +37,6 @@ const char* typeText(Type type) {
     return "?";
 }
 
-
 } // namespace
 
 void Animator::onCreate() {
@@ -142,14 +141,12 @@ void Animator::play(std::string_view stateName, float normalizedTime) {
 }
 
 bool Animator::isInState(std::string_view name) const {
-    return mController && mCurrent.index >= 0 &&
-           mController->states()[mCurrent.index].name == name;
+    return mController && mCurrent.index >= 0 && mController->states()[mCurrent.index].name == name;
 }
 
 const std::string& Animator::currentStateName() const {
     static const std::string NONE;
-    return mController && mCurrent.index >= 0 ? mController->states()[mCurrent.index].name
-                                              : NONE;
+    return mController && mCurrent.index >= 0 ? mController->states()[mCurrent.index].name : NONE;
 }
 
 float Animator::stateLength(int index) const {
@@ -175,7 +172,9 @@ void Animator::addEventHandler(const std::string& name, std::function<void()> ha
     mEventHandlers[name] = std::move(handler);
 }
 
-void Animator::removeEventHandler(const std::string& name) { mEventHandlers.erase(name); }
+void Animator::removeEventHandler(const std::string& name) {
+    mEventHandlers.erase(name);
+}
 
 void Animator::enterState(int index, float normalizedTime, float fade) {
     mEnteredDefault = true;
@@ -219,8 +218,8 @@ void Animator::bind(Playback& playback) {
             } else if ((track.property == AnimationClip::Property::AnchoredPosition ||
                         track.property == AnimationClip::Property::SizeDelta) &&
                        !target->gameObject().rectTransform()) {
-                warnOnce(logLine("clip ", clip->name(), ": \"", track.path,
-                                 "\" has no rect transform"));
+                warnOnce(
+                    logLine("clip ", clip->name(), ": \"", track.path, "\" has no rect transform"));
                 b.object.reset();
             }
         }
@@ -228,8 +227,8 @@ void Animator::bind(Playback& playback) {
     }
 }
 
-void Animator::fireEvents(const AnimationClip& clip, float from, float to, float length,
-                          bool loop, bool includeFrom) {
+void Animator::fireEvents(const AnimationClip& clip, float from, float to, float length, bool loop,
+                          bool includeFrom) {
     // Collect first: a handler may switch states (play, triggers), which ends this pass.
     // An event fires when the playhead reaches it: times in (from, to], and the entry time
     // itself on the first advance so events at 0 are not lost.
@@ -283,9 +282,9 @@ void Animator::advancePlayback(Playback& playback, float dt, bool fire) {
     if (length <= 0) {
         finishedNow = playback.finished ? 0 : 1;
     } else if (loop) {
-        finishedNow = std::min(static_cast<int>(std::floor(playback.time / length) -
-                                                std::floor(from / length)),
-                               MAX_LOOP_EVENTS_PER_FRAME);
+        finishedNow = std::min(
+            static_cast<int>(std::floor(playback.time / length) - std::floor(from / length)),
+            MAX_LOOP_EVENTS_PER_FRAME);
     } else {
         finishedNow = !playback.finished && playback.time >= length ? 1 : 0;
     }
@@ -333,8 +332,8 @@ bool Animator::checkTransitions() {
     const float normalized = currentStateNormalizedTime();
     for (const auto& t : mController->transitions()) {
         const bool fromHere = t.from == mCurrent.index;
-        const bool fromAny = t.from == AnimatorController::ANY_STATE &&
-                             (t.to != mCurrent.index || t.toSelf);
+        const bool fromAny =
+            t.from == AnimatorController::ANY_STATE && (t.to != mCurrent.index || t.toSelf);
         if (!fromHere && !fromAny)
             continue;
         if (t.exitTime && normalized < *t.exitTime)

@@ -20,7 +20,7 @@
 namespace engine {
 
 class Animator : public Component {
-public:
+  public:
     // Normal follows the game's time scale; UnscaledTime keeps running while the game is
     // paused (interface animations).
     enum class UpdateMode { Normal, UnscaledTime };
@@ -71,14 +71,14 @@ public:
     // Advances by `dt` seconds of animation time at once (used by update; handy for tools).
     void advance(float dt);
 
-private:
+  private:
     struct Binding {
-        Ref<GameObject> object; // target object, resolved from the track's path
+        Ref<GameObject> object;   // target object, resolved from the track's path
         Ref<Component> component; // Float tracks: the component that has the field
     };
     struct Playback {
-        int index = -1;  // state index, -1 for none
-        float time = 0;  // seconds into the state's clip
+        int index = -1;        // state index, -1 for none
+        float time = 0;        // seconds into the state's clip
         bool finished = false; // the finished event went out (clips that do not loop)
         bool advanced = false; // events at the entry time have had their chance
         bool bound = false;

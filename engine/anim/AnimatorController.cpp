@@ -42,7 +42,8 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(std::string_view x
     }
     const XmlNode root = doc.root();
     if (!root || root.name() != "controller") {
-        Log::error(logLine("animator controller ", where, ": the root element is not <controller>"));
+        Log::error(
+            logLine("animator controller ", where, ": the root element is not <controller>"));
         return nullptr;
     }
     auto controller = std::make_shared<AnimatorController>();
@@ -68,7 +69,8 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(std::string_view x
             p.defaultValue = on ? 1.0f : 0.0f;
         } else if (type == "float") {
             p.type = ParameterType::Float;
-            if (auto d = node.attribute("default"); d && !ValueParser::parseFloat(*d, p.defaultValue))
+            if (auto d = node.attribute("default");
+                d && !ValueParser::parseFloat(*d, p.defaultValue))
                 warn(logLine("bad default \"", *d, "\" for ", p.name));
         } else {
             warn(logLine("unknown parameter type \"", type, "\" for ", p.name));
@@ -90,8 +92,7 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(std::string_view x
         s.loop = s.clip && s.clip->loop();
         if (auto text = node.attribute("loop"); text && !ValueParser::parseBool(*text, s.loop))
             warn(logLine("bad loop \"", *text, "\" in state ", s.name));
-        if (auto text = node.attribute("speed");
-            text && !ValueParser::parseFloat(*text, s.speed))
+        if (auto text = node.attribute("speed"); text && !ValueParser::parseFloat(*text, s.speed))
             warn(logLine("bad speed \"", *text, "\" in state ", s.name));
         controller->mStates.push_back(std::move(s));
     }
@@ -115,8 +116,8 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(std::string_view x
             continue;
         }
         bool ok = true;
-        auto addCondition = [&](const std::string& parameter, ConditionMode mode,
-                                float threshold, bool triggerOnly = false) {
+        auto addCondition = [&](const std::string& parameter, ConditionMode mode, float threshold,
+                                bool triggerOnly = false) {
             Condition c;
             c.parameter = controller->findParameter(parameter);
             c.mode = mode;
@@ -128,15 +129,16 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(std::string_view x
                 return;
             }
             const ParameterType type = controller->mParameters[c.parameter].type;
-            const bool fits = triggerOnly ? type == ParameterType::Trigger
-                              : type == ParameterType::Float
-                                  ? (mode == ConditionMode::Greater || mode == ConditionMode::Less)
-                                  : (type == ParameterType::Trigger ? mode == ConditionMode::If
-                                                                    : (mode == ConditionMode::If ||
-                                                                       mode == ConditionMode::IfNot));
+            const bool fits =
+                triggerOnly ? type == ParameterType::Trigger
+                : type == ParameterType::Float
+                    ? (mode == ConditionMode::Greater || mode == ConditionMode::Less)
+                    : (type == ParameterType::Trigger
+                           ? mode == ConditionMode::If
+                           : (mode == ConditionMode::If || mode == ConditionMode::IfNot));
             if (!fits) {
-                warn(logLine("transition ", from, " -> ", to, ": condition does not fit parameter \"",
-                             parameter, "\", skipped"));
+                warn(logLine("transition ", from, " -> ", to,
+                             ": condition does not fit parameter \"", parameter, "\", skipped"));
                 ok = false;
                 return;
             }
@@ -210,6 +212,8 @@ AnimatorController::load(const std::string& resourcePath) {
     return controller;
 }
 
-void AnimatorController::clearCache() { cache().clear(); }
+void AnimatorController::clearCache() {
+    cache().clear();
+}
 
 } // namespace engine

@@ -14,7 +14,7 @@
 namespace engine {
 
 class AnimatorController {
-public:
+  public:
     enum class ParameterType { Trigger, Bool, Float };
 
     struct Parameter {
@@ -66,7 +66,7 @@ public:
     int findState(std::string_view name) const;
     int findParameter(std::string_view name) const;
 
-private:
+  private:
     std::vector<State> mStates;
     std::vector<Parameter> mParameters;
     std::vector<Transition> mTransitions;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class EngineAlphaTargets {
-public:
+  public:
     // Once; registerAnimComponents() calls it.
     static void install();
 };

@@ -9,7 +9,7 @@
 namespace engine {
 
 class ValueParser {
-public:
+  public:
     static bool parseFloat(std::string_view text, float& out);
     // Comma-separated floats; answers how many were read, or -1 when any piece is not a number
     // or there are more than `capacity`.

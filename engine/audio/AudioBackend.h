@@ -8,7 +8,7 @@ namespace engine {
 class AudioMixer;
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
     // The rate the backend plays at; the mixer resamples every clip to it.

@@ -19,7 +19,9 @@ namespace {
 uint32_t u32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint16_t u16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t u16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 bool validFormat(int frequency, int channels) {
     return frequency >= AudioClip::MIN_FREQUENCY && frequency <= AudioClip::MAX_FREQUENCY &&
@@ -42,15 +44,18 @@ float pcmSample(const uint8_t* p, int bits, bool isFloat) {
         return std::isfinite(d) ? static_cast<float>(std::fmax(-1.0, std::fmin(1.0, d))) : 0.0f;
     }
     switch (bits) {
-    case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
-    case 16: return static_cast<float>(static_cast<int16_t>(u16(p))) / 32768.0f;
+    case 8:
+        return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
+    case 16:
+        return static_cast<float>(static_cast<int16_t>(u16(p))) / 32768.0f;
     case 24: {
         int32_t v = int32_t(p[0]) | int32_t(p[1]) << 8 | int32_t(p[2]) << 16;
         if (v & 0x800000)
             v -= 0x1000000;
         return static_cast<float>(v) / 8388608.0f;
     }
-    default: return static_cast<float>(static_cast<int32_t>(u32(p))) / 2147483648.0f;
+    default:
+        return static_cast<float>(static_cast<int32_t>(u32(p))) / 2147483648.0f;
     }
 }
 
@@ -217,7 +222,8 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(const std::vector<uint8_t>& bytes,
     const bool isFloat = format == 3;
     if (format != 1 && !isFloat)
         return fail("only PCM and float WAV files are supported");
-    if (!(isFloat ? (bits == 32 || bits == 64) : (bits == 8 || bits == 16 || bits == 24 || bits == 32)))
+    if (!(isFloat ? (bits == 32 || bits == 64)
+                  : (bits == 8 || bits == 16 || bits == 24 || bits == 32)))
         return fail("unsupported sample size");
     if (!validFormat(frequency, channels) || channels > 16)
         return fail("unsupported rate or channel count");
@@ -255,8 +261,8 @@ std::shared_ptr<AudioClip> AudioClip::fromOgg(const std::vector<uint8_t>& bytes,
     std::vector<char> arena(OGG_DECODER_BYTES);
     stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
     int error = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()),
-                                                &error, &alloc);
+    stb_vorbis* vorbis =
+        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
     if (!vorbis) {
         Log::error(logLine("audio clip ", name, ": damaged Ogg Vorbis data (", error, ")"));
         return nullptr;
@@ -274,8 +280,8 @@ std::shared_ptr<AudioClip> AudioClip::fromOgg(const std::vector<uint8_t>& bytes,
     std::vector<float> buffer(4096u * static_cast<size_t>(channels));
     bool overLong = false;
     for (;;) {
-        const int got = stb_vorbis_get_samples_float_interleaved(
-            vorbis, channels, buffer.data(), static_cast<int>(buffer.size()));
+        const int got = stb_vorbis_get_samples_float_interleaved(vorbis, channels, buffer.data(),
+                                                                 static_cast<int>(buffer.size()));
         if (got <= 0)
             break;
         for (int f = 0; f < got; ++f)
@@ -328,6 +334,8 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& resourcePath) {
     return clip;
 }
 
-void AudioClip::clearCache() { cache().clear(); }
+void AudioClip::clearCache() {
+    cache().clear();
+}
 
 } // namespace engine

@@ -11,7 +11,7 @@
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     // Cached: every caller of one path shares the same clip.
     static std::shared_ptr<AudioClip> load(const std::string& resourcePath);
     // Decodes by content (RIFF/WAVE or OggS); `name` is used in log lines.
@@ -29,7 +29,9 @@ public:
     const std::string& name() const { return mName; }
     int frequency() const { return mFrequency; }
     int channels() const { return mChannels; }
-    size_t frames() const { return mChannels ? mSamples.size() / static_cast<size_t>(mChannels) : 0; }
+    size_t frames() const {
+        return mChannels ? mSamples.size() / static_cast<size_t>(mChannels) : 0;
+    }
     float length() const {
         return mFrequency ? static_cast<float>(frames()) / static_cast<float>(mFrequency) : 0.0f;
     }
@@ -48,7 +50,7 @@ public:
     // Working memory of the Ogg Vorbis decoder; real files need a fraction of it.
     static constexpr size_t OGG_DECODER_BYTES = 4u * 1024u * 1024u;
 
-private:
+  private:
     std::string mName;
     int mFrequency = 0;
     int mChannels = 0;

@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-float saneVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 4.0f) : 1.0f; }
+float saneVolume(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 4.0f) : 1.0f;
+}
 
 } // namespace
 
@@ -32,8 +34,8 @@ AudioMixer::VoiceId AudioMixer::play(std::shared_ptr<AudioClip> clip, float volu
         return 0;
     std::lock_guard lock(mMutex);
     if (static_cast<int>(mVoices.size()) >= MAX_VOICES) {
-        auto victim = std::find_if(mVoices.begin(), mVoices.end(),
-                                   [](const Voice& v) { return !v.loop; });
+        auto victim =
+            std::find_if(mVoices.begin(), mVoices.end(), [](const Voice& v) { return !v.loop; });
         if (victim == mVoices.end())
             victim = mVoices.begin();
         mVoices.erase(victim);
@@ -178,7 +180,9 @@ void AudioMixer::setBackend(std::unique_ptr<AudioBackend> backend) {
     old.reset();
 }
 
-AudioBackend& AudioMixer::backend() { return *mBackend; }
+AudioBackend& AudioMixer::backend() {
+    return *mBackend;
+}
 
 void AudioMixer::update(float dt) {
     if (!mBackend->pulls())

@@ -14,7 +14,7 @@
 namespace engine {
 
 class AudioMixer {
-public:
+  public:
     using VoiceId = uint64_t;
 
     static AudioMixer& instance();
@@ -57,7 +57,7 @@ public:
 
     static constexpr int MAX_VOICES = 32;
 
-private:
+  private:
     struct Voice {
         VoiceId id = 0;
         uint64_t owner = 0;

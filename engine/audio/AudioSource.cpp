@@ -60,15 +60,21 @@ void AudioSource::stop() {
     mMainVoice = 0;
 }
 
-bool AudioSource::isPlaying() const { return AudioMixer::instance().isOwnerPlaying(mOwner); }
+bool AudioSource::isPlaying() const {
+    return AudioMixer::instance().isOwnerPlaying(mOwner);
+}
 
 void AudioSource::onEnable() {
     if (mPlayOnAwake && mClip)
         play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
-void AudioSource::onDestroy() { stop(); }
+void AudioSource::onDestroy() {
+    stop();
+}
 
 } // namespace engine

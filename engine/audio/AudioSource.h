@@ -15,7 +15,7 @@ namespace engine {
 void registerAudioComponents();
 
 class AudioSource : public Component {
-public:
+  public:
     AudioSource();
 
     std::shared_ptr<AudioClip> clip() const { return mClip; }
@@ -43,7 +43,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     friend void registerAudioComponents();
 
     std::shared_ptr<AudioClip> mClip;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class NullAudioBackend : public AudioBackend {
-public:
+  public:
     explicit NullAudioBackend(int frequency = 22050) : mFrequency(frequency) {}
     const char* name() const override { return "null"; }
     int frequency() const override { return mFrequency; }
@@ -19,7 +19,7 @@ public:
     // The loudest absolute sample of the last update, so tests can hear whether anything played.
     float lastPeak() const { return mLastPeak; }
 
-private:
+  private:
     int mFrequency;
     double mCarry = 0.0;
     float mLastPeak = 0.0f;

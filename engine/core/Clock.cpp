@@ -29,9 +29,13 @@ int64_t floorDiv(int64_t a, int64_t b) {
 
 } // namespace
 
-int64_t Clock::localNow() { return source() ? source()() : systemLocalNow(); }
+int64_t Clock::localNow() {
+    return source() ? source()() : systemLocalNow();
+}
 
-void Clock::setSource(Source s) { source() = std::move(s); }
+void Clock::setSource(Source s) {
+    source() = std::move(s);
+}
 
 void Clock::setFixed(const LocalDateTime& t) {
     const int64_t seconds = toLocalSeconds(t);
@@ -59,8 +63,7 @@ int64_t Clock::daysFromCivil(int year, int month, int day) {
 }
 
 int64_t Clock::toLocalSeconds(const LocalDateTime& t) {
-    return daysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 +
-           t.second;
+    return daysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
 LocalDateTime Clock::fromLocalSeconds(int64_t seconds) {

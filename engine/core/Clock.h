@@ -18,7 +18,7 @@ struct LocalDateTime {
 };
 
 class Clock {
-public:
+  public:
     using Source = std::function<int64_t()>;
 
     // Local seconds since 1970-01-01 00:00 local.
@@ -38,7 +38,7 @@ public:
 
 // Restores the system clock when it goes out of scope.
 class ScopedClock {
-public:
+  public:
     explicit ScopedClock(Clock::Source source) { Clock::setSource(std::move(source)); }
     explicit ScopedClock(const LocalDateTime& t) { Clock::setFixed(t); }
     ~ScopedClock() { Clock::setSource(nullptr); }

@@ -75,8 +75,7 @@ std::string makeIdentifier() {
     } else {
         std::random_device device;
         seed = (static_cast<uint64_t>(device()) << 32) ^ device() ^
-               static_cast<uint64_t>(
-                   std::chrono::steady_clock::now().time_since_epoch().count());
+               static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
     Random random(seed);
     static const char* DIGITS = "0123456789abcdef";
@@ -97,7 +96,9 @@ std::string Device::systemLanguage() {
     return languageFromEnvironment();
 }
 
-void Device::setSystemLanguage(const std::string& code) { state().language = normalize(code); }
+void Device::setSystemLanguage(const std::string& code) {
+    state().language = normalize(code);
+}
 
 std::string Device::languageFromEnvironment() {
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -113,21 +114,36 @@ std::string Device::languageFromEnvironment() {
     return "en";
 }
 
-Device::Type Device::type() { return state().type; }
-void Device::setType(Type type) { state().type = type; }
+Device::Type Device::type() {
+    return state().type;
+}
+void Device::setType(Type type) {
+    state().type = type;
+}
 
-Device::OsFamily Device::operatingSystemFamily() { return state().family; }
-void Device::setOperatingSystemFamily(OsFamily family) { state().family = family; }
+Device::OsFamily Device::operatingSystemFamily() {
+    return state().family;
+}
+void Device::setOperatingSystemFamily(OsFamily family) {
+    state().family = family;
+}
 
 std::string Device::operatingSystemFamilyName() {
     switch (state().family) {
-    case OsFamily::Linux: return "Linux";
-    case OsFamily::Windows: return "Windows";
-    case OsFamily::MacOS: return "MacOSX";
-    case OsFamily::Android: return "Android";
-    case OsFamily::IOS: return "iOS";
-    case OsFamily::Web: return "Web";
-    case OsFamily::Other: break;
+    case OsFamily::Linux:
+        return "Linux";
+    case OsFamily::Windows:
+        return "Windows";
+    case OsFamily::MacOS:
+        return "MacOSX";
+    case OsFamily::Android:
+        return "Android";
+    case OsFamily::IOS:
+        return "iOS";
+    case OsFamily::Web:
+        return "Web";
+    case OsFamily::Other:
+        break;
     }
     return "Other";
 }
@@ -152,8 +168,12 @@ std::string Device::uniqueIdentifier() {
     return s.identifier;
 }
 
-void Device::setIdentifierSeed(std::optional<uint64_t> seed) { state().identifierSeed = seed; }
+void Device::setIdentifierSeed(std::optional<uint64_t> seed) {
+    state().identifierSeed = seed;
+}
 
-void Device::forgetIdentifier() { state().identifier.clear(); }
+void Device::forgetIdentifier() {
+    state().identifier.clear();
+}
 
 } // namespace engine

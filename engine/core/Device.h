@@ -9,7 +9,7 @@
 namespace engine {
 
 class Device {
-public:
+  public:
     enum class Type { Desktop, Handheld };
     enum class OsFamily { Linux, Windows, MacOS, Android, IOS, Web, Other };
 

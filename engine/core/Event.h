@@ -28,7 +28,7 @@ struct EventCore {
 // Owns one subscription; it ends when the connection is destroyed or disconnected. It may
 // outlive its event safely.
 class Connection {
-public:
+  public:
     Connection() = default;
     Connection(std::weak_ptr<detail::EventCore> core, std::weak_ptr<detail::SlotBase> slot)
         : mCore(std::move(core)), mSlot(std::move(slot)) {}
@@ -59,13 +59,13 @@ public:
         return slot && slot->alive && !mCore.expired();
     }
 
-private:
+  private:
     std::weak_ptr<detail::EventCore> mCore;
     std::weak_ptr<detail::SlotBase> mSlot;
 };
 
 template <typename... Args> class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     Event() : mCore(std::make_shared<detail::EventCore>()) {}
@@ -102,7 +102,7 @@ public:
         mCore->slots.clear();
     }
 
-private:
+  private:
     struct Slot : detail::SlotBase {
         Handler handler;
     };

@@ -40,8 +40,7 @@ void Log::write(LogLevel level, std::string_view line) {
         std::fflush(out);
     }
     if (s.file) {
-        std::fprintf(s.file, "%s%.*s\n", prefix(level), static_cast<int>(line.size()),
-                     line.data());
+        std::fprintf(s.file, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
         std::fflush(s.file);
     }
     if (!s.sinks.empty()) {
@@ -65,7 +64,9 @@ void Log::closeFile() {
     }
 }
 
-void Log::setConsole(bool enabled) { state().console = enabled; }
+void Log::setConsole(bool enabled) {
+    state().console = enabled;
+}
 
 Log::SinkHandle Log::addSink(Sink sink) {
     int id = state().nextId++;

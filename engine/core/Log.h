@@ -13,7 +13,7 @@ namespace engine {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void info(std::string_view line) { write(LogLevel::Info, line); }
@@ -29,7 +29,7 @@ public:
 
     // RAII registration of an extra sink; the sink is removed when the handle goes.
     class SinkHandle {
-    public:
+      public:
         SinkHandle() = default;
         explicit SinkHandle(int id) : mId(id) {}
         SinkHandle(SinkHandle&& other) noexcept : mId(other.mId) { other.mId = 0; }
@@ -38,7 +38,7 @@ public:
         SinkHandle& operator=(const SinkHandle&) = delete;
         ~SinkHandle();
 
-    private:
+      private:
         int mId = 0;
     };
     [[nodiscard]] static SinkHandle addSink(Sink sink);
@@ -46,16 +46,14 @@ public:
 
 // Collects log lines while it lives; tests assert on what the code logged.
 class LogCapture {
-public:
+  public:
     LogCapture();
     const std::string& text() const { return mText; }
-    bool contains(std::string_view needle) const {
-        return mText.find(needle) != std::string::npos;
-    }
+    bool contains(std::string_view needle) const { return mText.find(needle) != std::string::npos; }
     int count(std::string_view needle) const;
     void clear() { mText.clear(); }
 
-private:
+  private:
     std::string mText;
     Log::SinkHandle mHandle;
 };

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x5eed5eedULL) { setSeed(seed); }
 
     void setSeed(uint64_t seed);
@@ -24,7 +24,7 @@ public:
     // The process-wide source: `--seed` seeds it, gameplay draws from it.
     static Random& shared();
 
-private:
+  private:
     uint64_t mState[4];
 };
 

@@ -22,13 +22,21 @@ ScreenState& state() {
     return s;
 }
 
-float sane(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
+float sane(float v) {
+    return std::isfinite(v) && v > 0.0f ? v : 0.0f;
+}
 
 } // namespace
 
-int Screen::width() { return state().width; }
-int Screen::height() { return state().height; }
-float Screen::dpi() { return state().dpi; }
+int Screen::width() {
+    return state().width;
+}
+int Screen::height() {
+    return state().height;
+}
+float Screen::dpi() {
+    return state().dpi;
+}
 
 Screen::Orientation Screen::orientation() {
     return state().width > state().height ? Orientation::Landscape : Orientation::Portrait;
@@ -85,13 +93,17 @@ void Screen::setFakeNotch(bool enabled) {
     onChanged().raise();
 }
 
-bool Screen::fakeNotch() { return state().fakeNotch; }
+bool Screen::fakeNotch() {
+    return state().fakeNotch;
+}
 
 Event<>& Screen::onChanged() {
     static Event<> e;
     return e;
 }
 
-void Screen::reset() { state() = ScreenState{}; }
+void Screen::reset() {
+    state() = ScreenState{};
+}
 
 } // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Screen {
-public:
+  public:
     enum class Orientation { Portrait, Landscape };
 
     // Never zero, so code may divide by them.

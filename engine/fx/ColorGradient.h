@@ -11,7 +11,7 @@
 namespace engine {
 
 class ColorGradient {
-public:
+  public:
     struct Key {
         float time = 0;
         Color color;
@@ -29,7 +29,7 @@ public:
     bool empty() const { return mKeys.empty(); }
     const std::vector<Key>& keys() const { return mKeys; }
 
-private:
+  private:
     std::vector<Key> mKeys;
 };
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 class FloatCurve {
-public:
+  public:
     struct Key {
         float time = 0;
         float value = 0;
@@ -27,7 +27,7 @@ public:
     bool empty() const { return mKeys.empty(); }
     const std::vector<Key>& keys() const { return mKeys; }
 
-private:
+  private:
     std::vector<Key> mKeys;
 };
 

@@ -96,7 +96,9 @@ void ParticleSimulation::stop(bool clearParticles) {
         mPlaying = false;
 }
 
-void ParticleSimulation::clear() { mParticles.clear(); }
+void ParticleSimulation::clear() {
+    mParticles.clear();
+}
 
 void ParticleSimulation::emit(int count, const Mat4& emitterToWorld) {
     const int room = capacity() - particleCount();
@@ -130,7 +132,8 @@ void ParticleSimulation::emitOne(const Mat4& emitterToWorld) {
         const float f = std::sqrt(random.value01());
         const Vec3 radial{std::cos(a), 0, std::sin(a)};
         position = radial * (s.shapeRadius * f);
-        const float tilt = s.shapeAngle * DEG2RAD * (s.shapeRadius > 0 ? f : std::sqrt(random.value01()));
+        const float tilt =
+            s.shapeAngle * DEG2RAD * (s.shapeRadius > 0 ? f : std::sqrt(random.value01()));
         direction = Vec3{0, std::cos(tilt), 0} + radial * std::sin(tilt);
         break;
     }
@@ -228,7 +231,8 @@ void ParticleSimulation::step(float dt, const Mat4& emitterToWorld) {
         float remaining = dt;
         for (int cycle = 0; remaining > 0 && cycle < MAX_CYCLES_PER_STEP; ++cycle) {
             float end = std::min(mTime + remaining, duration);
-            // Float sums of frame times land a hair short of the cycle's end; count that as the end.
+            // Float sums of frame times land a hair short of the cycle's end; count that as the
+            // end.
             if (duration - end < 1e-5f)
                 end = duration;
             emitOverTime(mTime, end, emitterToWorld);

@@ -17,7 +17,7 @@
 namespace engine {
 
 class ParticleSimulation {
-public:
+  public:
     // A constant, or a value drawn uniformly between two ("1.5" or "1..2").
     struct Range {
         float min = 0, max = 0;
@@ -66,14 +66,14 @@ public:
         std::vector<Burst> bursts;
 
         Shape shape = Shape::Cone;
-        float shapeRadius = 1;    // sphere, circle and cone radius; half the edge's length
-        float shapeAngle = 25;    // cone half-angle, degrees
-        Vec3 shapeBox{1, 1, 1};   // box size
-        Vec3 shapeRotation;       // euler degrees applied to positions and directions
+        float shapeRadius = 1;     // sphere, circle and cone radius; half the edge's length
+        float shapeAngle = 25;     // cone half-angle, degrees
+        Vec3 shapeBox{1, 1, 1};    // box size
+        Vec3 shapeRotation;        // euler degrees applied to positions and directions
         float randomDirection = 0; // 0: the shape's direction .. 1: any direction
 
-        Vec3 velocity; // added every step, in the simulation space
-        Vec3 gravity;  // acceleration, in the simulation space
+        Vec3 velocity;  // added every step, in the simulation space
+        Vec3 gravity;   // acceleration, in the simulation space
         float drag = 0; // per second: speed falls by e^(-drag * t)
 
         ColorGradient colorOverLifetime; // multiplies the start colour
@@ -137,7 +137,7 @@ public:
     int buildQuads(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices, Vec3 right,
                    Vec3 up) const;
 
-private:
+  private:
     void emitOne(const Mat4& emitterToWorld);
     void emitOverTime(float from, float to, const Mat4& emitterToWorld);
     int capacity() const;

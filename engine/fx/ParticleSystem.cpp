@@ -35,7 +35,9 @@ const std::shared_ptr<Texture>& softDot() {
 
 } // namespace
 
-void ParticleSystem::onCreate() { applyMaterial(); }
+void ParticleSystem::onCreate() {
+    applyMaterial();
+}
 
 void ParticleSystem::setTexturePath(std::string path) {
     mTexturePath = std::move(path);

@@ -14,7 +14,7 @@
 namespace engine {
 
 class ParticleSystem : public BaseRenderer {
-public:
+  public:
     enum class StopBehavior { StopEmitting, StopEmittingAndClear };
     // What happens to the object once the effect has stopped and its last particle died.
     enum class StopAction { None, Disable, Destroy };
@@ -63,13 +63,13 @@ public:
                       std::vector<ParticleSimulation::Vertex>& vertices,
                       std::vector<uint32_t>& indices) const;
 
-protected:
+  protected:
     bool buildLocal(std::vector<RenderDevice::Vertex>& vertices,
                     std::vector<uint32_t>& indices) override;
     uint64_t localKey() const override;
     bool worldSpaceVertices() const override;
 
-private:
+  private:
     void applyMaterial();
 
     ParticleSimulation mSimulation;

@@ -78,9 +78,13 @@ int keyIndex(KeyCode key) {
     return i > 0 && i < KEY_COUNT ? i : -1;
 }
 
-bool validButton(int button) { return button >= 0 && button < Input::MOUSE_BUTTONS; }
+bool validButton(int button) {
+    return button >= 0 && button < Input::MOUSE_BUTTONS;
+}
 
-bool activePhase(TouchPhase p) { return p != TouchPhase::Ended && p != TouchPhase::Canceled; }
+bool activePhase(TouchPhase p) {
+    return p != TouchPhase::Ended && p != TouchPhase::Canceled;
+}
 
 // Live touches are found by their source's own key: the platform's finger, the injected
 // finger number, or the mouse.
@@ -289,11 +293,15 @@ void queueScriptEvents() {
     }
 }
 
-void push(const RawEvent& e) { state().queue.push_back(e); }
+void push(const RawEvent& e) {
+    state().queue.push_back(e);
+}
 
 } // namespace
 
-int Input::touchCount() { return static_cast<int>(state().frameTouches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(state().frameTouches.size());
+}
 
 Touch Input::getTouch(int index) {
     const auto& touches = state().frameTouches;
@@ -302,13 +310,25 @@ Touch Input::getTouch(int index) {
     return touches[static_cast<size_t>(index)];
 }
 
-const std::vector<Touch>& Input::touches() { return state().frameTouches; }
+const std::vector<Touch>& Input::touches() {
+    return state().frameTouches;
+}
 
-Vec2 Input::mousePosition() { return state().mousePosition; }
-bool Input::getMouseButton(int b) { return validButton(b) && state().held[b]; }
-bool Input::getMouseButtonDown(int b) { return validButton(b) && state().down[b]; }
-bool Input::getMouseButtonUp(int b) { return validButton(b) && state().up[b]; }
-Vec2 Input::mouseScrollDelta() { return state().wheel; }
+Vec2 Input::mousePosition() {
+    return state().mousePosition;
+}
+bool Input::getMouseButton(int b) {
+    return validButton(b) && state().held[b];
+}
+bool Input::getMouseButtonDown(int b) {
+    return validButton(b) && state().down[b];
+}
+bool Input::getMouseButtonUp(int b) {
+    return validButton(b) && state().up[b];
+}
+Vec2 Input::mouseScrollDelta() {
+    return state().wheel;
+}
 
 bool Input::getKey(KeyCode key) {
     const int k = keyIndex(key);
@@ -323,13 +343,27 @@ bool Input::getKeyUp(KeyCode key) {
     return k >= 0 && state().keyUp[k];
 }
 
-bool Input::mousePresent() { return state().mousePresent; }
-bool Input::touchSupported() { return state().touchSupported; }
-void Input::setMousePresent(bool present) { state().mousePresent = present; }
-void Input::setTouchSupported(bool supported) { state().touchSupported = supported; }
-void Input::setMouseAsTouch(bool enabled) { state().mouseAsTouch = enabled; }
-bool Input::mouseAsTouch() { return state().mouseAsTouch; }
-void Input::setSimulateMouseWithTouches(bool enabled) { state().simulateMouse = enabled; }
+bool Input::mousePresent() {
+    return state().mousePresent;
+}
+bool Input::touchSupported() {
+    return state().touchSupported;
+}
+void Input::setMousePresent(bool present) {
+    state().mousePresent = present;
+}
+void Input::setTouchSupported(bool supported) {
+    state().touchSupported = supported;
+}
+void Input::setMouseAsTouch(bool enabled) {
+    state().mouseAsTouch = enabled;
+}
+bool Input::mouseAsTouch() {
+    return state().mouseAsTouch;
+}
+void Input::setSimulateMouseWithTouches(bool enabled) {
+    state().simulateMouse = enabled;
+}
 
 void Input::reportMouseMove(Vec2 position) {
     RawEvent e;
@@ -448,8 +482,12 @@ void Input::beginFrame(float dt) {
     ++s.frame;
 }
 
-int64_t Input::frameIndex() { return state().frame; }
+int64_t Input::frameIndex() {
+    return state().frame;
+}
 
-void Input::reset() { state() = InputState{}; }
+void Input::reset() {
+    state() = InputState{};
+}
 
 } // namespace engine

@@ -21,25 +21,78 @@ struct Touch {
     Vec2 position;
     Vec2 deltaPosition; // movement since the previous frame
     TouchPhase phase = TouchPhase::Began;
-    int tapCount = 1;   // 2 for the second quick tap on the same spot, and so on
+    int tapCount = 1; // 2 for the second quick tap on the same spot, and so on
 };
 
 enum class KeyCode {
     None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    KeypadPlus, KeypadMinus,
-    PageUp, PageDown,
-    Escape, Space, Return, Backspace,
-    UpArrow, DownArrow, LeftArrow, RightArrow,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    KeypadPlus,
+    KeypadMinus,
+    PageUp,
+    PageDown,
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
     Count
 };
 
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
 
 class Input {
-public:
+  public:
     // Frame state, read by components.
     static int touchCount();
     // The i-th touch of this frame, oldest first; a default touch when i is out of range.

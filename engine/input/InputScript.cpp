@@ -43,8 +43,7 @@ std::string readLine(std::string_view line, InputScript::Event& event) {
     const auto words = splitWords(line);
     if (words.size() < 4 || words.size() > 5)
         return "expected FRAME down|move|up X Y [FINGER]";
-    if (!readInt(words[0], event.frame) || event.frame < 0 ||
-        event.frame > InputScript::MAX_FRAME)
+    if (!readInt(words[0], event.frame) || event.frame < 0 || event.frame > InputScript::MAX_FRAME)
         return "bad frame number";
     if (words[1] == "down")
         event.phase = TouchPhase::Began;
@@ -57,9 +56,8 @@ std::string readLine(std::string_view line, InputScript::Event& event) {
     if (!readFloat(words[2], event.position.x) || !readFloat(words[3], event.position.y))
         return "bad position";
     event.finger = 0;
-    if (words.size() == 5 &&
-        (!readInt(words[4], event.finger) || event.finger < 0 ||
-         event.finger > InputScript::MAX_FINGER))
+    if (words.size() == 5 && (!readInt(words[4], event.finger) || event.finger < 0 ||
+                              event.finger > InputScript::MAX_FINGER))
         return "bad finger";
     return {};
 }

@@ -15,7 +15,7 @@
 namespace engine {
 
 class InputScript {
-public:
+  public:
     struct Event {
         int64_t frame = 0;
         TouchPhase phase = TouchPhase::Began;
@@ -40,7 +40,7 @@ public:
     static constexpr int64_t MAX_FRAME = 100000000;
     static constexpr size_t MAX_BYTES = 16u * 1024u * 1024u;
 
-private:
+  private:
     std::vector<Event> mEvents;
 };
 

@@ -79,7 +79,9 @@ bool PosixFileSystem::syncDir(const std::string& dir) {
     return true;
 }
 
-bool PosixFileSystem::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool PosixFileSystem::remove(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 bool PosixFileSystem::makeDirs(const std::string& dir) {
     std::error_code ec;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     virtual bool exists(const std::string& path) = 0;
     virtual std::optional<std::string> read(const std::string& path) = 0;
@@ -25,7 +25,7 @@ public:
 };
 
 class PosixFileSystem : public FileSystem {
-public:
+  public:
     bool exists(const std::string& path) override;
     std::optional<std::string> read(const std::string& path) override;
     bool writeFile(const std::string& path, const std::string& data) override;

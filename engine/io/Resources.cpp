@@ -39,8 +39,12 @@ std::optional<std::string> readWhole(const std::string& file) {
 
 } // namespace
 
-void Resources::setRoot(const std::string& root) { state().root = root; }
-const std::string& Resources::root() { return state().root; }
+void Resources::setRoot(const std::string& root) {
+    state().root = root;
+}
+const std::string& Resources::root() {
+    return state().root;
+}
 
 bool Resources::safePath(const std::string& path) {
     // Resource paths come from content files; they must stay inside the assets root.
@@ -95,8 +99,12 @@ std::optional<std::vector<uint8_t>> Resources::bytes(const std::string& path) {
 void Resources::setMemory(const std::string& path, std::string content) {
     state().memory[path] = std::move(content);
 }
-void Resources::removeMemory(const std::string& path) { state().memory.erase(path); }
-void Resources::clearMemory() { state().memory.clear(); }
+void Resources::removeMemory(const std::string& path) {
+    state().memory.erase(path);
+}
+void Resources::clearMemory() {
+    state().memory.clear();
+}
 
 std::string Resources::locateDefaultRoot(const std::string& argv0) {
     std::error_code ec;

@@ -13,7 +13,7 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     static void setRoot(const std::string& root);
     static const std::string& root();
 
@@ -33,7 +33,7 @@ public:
     // Finds the assets folder when none was given: next to the binary, then upwards.
     static std::string locateDefaultRoot(const std::string& argv0);
 
-private:
+  private:
     static bool safePath(const std::string& path);
 };
 

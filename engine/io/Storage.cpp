@@ -55,9 +55,13 @@ std::string Storage::defaultDataDir() {
 #endif
 }
 
-std::string Storage::path(const std::string& name) { return dataDir() + "/" + name; }
+std::string Storage::path(const std::string& name) {
+    return dataDir() + "/" + name;
+}
 
-bool Storage::exists(const std::string& name) { return fileSystem().exists(path(name)); }
+bool Storage::exists(const std::string& name) {
+    return fileSystem().exists(path(name));
+}
 
 std::optional<std::string> Storage::read(const std::string& name) {
     return fileSystem().read(path(name));
@@ -98,7 +102,9 @@ bool Storage::writeAtomic(const std::string& name, const std::string& content,
     return true;
 }
 
-bool Storage::remove(const std::string& name) { return fileSystem().remove(path(name)); }
+bool Storage::remove(const std::string& name) {
+    return fileSystem().remove(path(name));
+}
 
 void Storage::setFileSystem(FileSystem* fileSystem) {
     state().fileSystem = fileSystem;
@@ -109,6 +115,8 @@ FileSystem& Storage::fileSystem() {
     return state().fileSystem ? *state().fileSystem : PosixFileSystem::instance();
 }
 
-void Storage::setAfterWrite(std::function<void()> hook) { state().afterWrite = std::move(hook); }
+void Storage::setAfterWrite(std::function<void()> hook) {
+    state().afterWrite = std::move(hook);
+}
 
 } // namespace engine

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Storage {
-public:
+  public:
     // `--data-dir` sets this; otherwise the platform's default folder.
     static void setDataDir(const std::string& dir);
     static const std::string& dataDir();

@@ -6,7 +6,9 @@
 namespace engine {
 namespace {
 
-pugi::xml_node wrap(pugi::xml_node_struct* n) { return pugi::xml_node(n); }
+pugi::xml_node wrap(pugi::xml_node_struct* n) {
+    return pugi::xml_node(n);
+}
 
 void collectText(pugi::xml_node node, std::string& out) {
     for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
@@ -19,7 +21,9 @@ void collectText(pugi::xml_node node, std::string& out) {
 
 } // namespace
 
-std::string_view XmlNode::name() const { return mNode ? wrap(mNode).name() : ""; }
+std::string_view XmlNode::name() const {
+    return mNode ? wrap(mNode).name() : "";
+}
 
 bool XmlNode::hasAttribute(std::string_view name) const {
     if (!mNode)
@@ -135,8 +139,7 @@ bool XmlDocument::parse(std::string_view text, const XmlLimits& limits) {
     pugi::xml_parse_result result =
         mDoc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) {
-        mError = std::string(result.description()) + " at offset " +
-                 std::to_string(result.offset);
+        mError = std::string(result.description()) + " at offset " + std::to_string(result.offset);
         mDoc->reset();
         return false;
     }
@@ -188,7 +191,9 @@ std::string XmlWriter::escape(std::string_view value, bool attribute) {
     return out;
 }
 
-void XmlWriter::declaration() { mOut += "<?xml version=\"1.0\" encoding=\"utf-8\"?>"; }
+void XmlWriter::declaration() {
+    mOut += "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+}
 
 void XmlWriter::newline() {
     if (!mOut.empty())

@@ -24,7 +24,7 @@ struct XmlLimits {
 };
 
 class XmlNode {
-public:
+  public:
     XmlNode() = default;
     explicit XmlNode(pugi::xml_node_struct* node) : mNode(node) {}
 
@@ -45,12 +45,12 @@ public:
     // All text inside the element, markup removed, escapes resolved.
     std::string text() const;
 
-private:
+  private:
     pugi::xml_node_struct* mNode = nullptr;
 };
 
 class XmlDocument {
-public:
+  public:
     XmlDocument();
     ~XmlDocument();
     XmlDocument(XmlDocument&&) noexcept;
@@ -63,7 +63,7 @@ public:
     // The top-level element with that name, or a null node.
     XmlNode child(std::string_view name) const;
 
-private:
+  private:
     std::unique_ptr<pugi::xml_document> mDoc;
     std::string mError;
 };
@@ -71,7 +71,7 @@ private:
 // Writes one element per line, two spaces per level, UTF-8, with the XML declaration first.
 // Empty elements close as `<name a="1" />`; an element holding only text stays on one line.
 class XmlWriter {
-public:
+  public:
     void declaration();
     void startElement(std::string_view name);
     void attribute(std::string_view name, std::string_view value);
@@ -95,7 +95,7 @@ public:
 
     static std::string escape(std::string_view value, bool attribute);
 
-private:
+  private:
     struct Open {
         std::string name;
         bool hasChildren = false;

@@ -15,7 +15,9 @@ bool& drew() {
 
 } // namespace
 
-bool FrameRenderer::initGL() { return Renderer::instance().initGL(); }
+bool FrameRenderer::initGL() {
+    return Renderer::instance().initGL();
+}
 
 void FrameRenderer::shutdownGL() {
     if (Renderer::instance().hasGL())
@@ -36,7 +38,9 @@ void FrameRenderer::uninstall() {
     Renderer::instance().install();
 }
 
-bool FrameRenderer::drewLastFrame() { return drew(); }
+bool FrameRenderer::drewLastFrame() {
+    return drew();
+}
 
 void FrameRenderer::forceNextFrame() {
     Renderer::instance().invalidate();

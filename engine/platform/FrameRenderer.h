@@ -6,7 +6,7 @@
 namespace engine {
 
 class FrameRenderer {
-public:
+  public:
     // Sets up the renderer on the current GL context; false when it cannot use it.
     static bool initGL();
     // Before the context goes: the renderer returns to its null device.

@@ -66,10 +66,18 @@ bool Platform::openUrl(const std::string& url) {
     return handler()(url);
 }
 
-void Platform::setUrlHandler(UrlHandler h) { handler() = std::move(h); }
+void Platform::setUrlHandler(UrlHandler h) {
+    handler() = std::move(h);
+}
 
-void Platform::requestQuit() { quitFlag() = true; }
-bool Platform::quitRequested() { return quitFlag(); }
-void Platform::clearQuit() { quitFlag() = false; }
+void Platform::requestQuit() {
+    quitFlag() = true;
+}
+bool Platform::quitRequested() {
+    return quitFlag();
+}
+void Platform::clearQuit() {
+    quitFlag() = false;
+}
 
 } // namespace engine

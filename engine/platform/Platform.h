@@ -9,7 +9,7 @@
 namespace engine {
 
 class Platform {
-public:
+  public:
     // How a run goes, from the command line.
     struct RunSettings {
         int frames = -1;        // stop after this many frames; -1 runs until closed

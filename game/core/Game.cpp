@@ -375,8 +375,12 @@ int Game::getNextUnlockFrameCost() {
 void Game::showSquare(float x, float y, float width, float height) {
     PlinkoraSDK::CrossPromo().ShowSquare(engine::Rect(x, y, width, height));
 }
-void Game::removeSquare() { PlinkoraSDK::CrossPromo().HideSquare(); }
-void Game::fetchSquare() { PlinkoraSDK::CrossPromo().RequestSquare(); }
+void Game::removeSquare() {
+    PlinkoraSDK::CrossPromo().HideSquare();
+}
+void Game::fetchSquare() {
+    PlinkoraSDK::CrossPromo().RequestSquare();
+}
 
 const ::Config::MuseumDesc* Game::MainMuseumDesc() {
     return Config() ? Config()->getMuseumDesc(::Config::MAIN_MUSEUM) : nullptr;

@@ -34,8 +34,8 @@ void Advertisement::resetForTests() {
 
 engine::Task Advertisement::bannerSequence() {
     // The facade may go (tests) while this waits, so it is looked up again after each wait.
-    auto initialized = engine::waitWhile(
-        [] { return Impl() && Impl()->Ad().isInitialized() == InitState::None; });
+    auto initialized =
+        engine::waitWhile([] { return Impl() && Impl()->Ad().isInitialized() == InitState::None; });
     co_await initialized;
     Advertisement* ads = Impl();
     if (!ads)

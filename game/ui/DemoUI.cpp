@@ -99,4 +99,6 @@ void DemoUI::onHide(const UIWindow* window, bool successfully) {
     showHud(true);
 }
 
-UIWindow* DemoUI::CurrentWindow() const { return mCurrentWindow.get(); }
+UIWindow* DemoUI::CurrentWindow() const {
+    return mCurrentWindow.get();
+}

@@ -24,7 +24,9 @@ PointLerp::PointLerp(engine::GameObject* object, engine::Vec2 from, engine::Vec2
     place(0.0f);
 }
 
-float PointLerp::smoothLerp(float a) { return 3.0f * a * a - 2.0f * a * a * a; }
+float PointLerp::smoothLerp(float a) {
+    return 3.0f * a * a - 2.0f * a * a * a;
+}
 
 void PointLerp::update(float dt) {
     if (mAnimState != AnimState::Process)

@@ -26,9 +26,7 @@ class Processor {
     // The first animation of `object`, or nullptr.
     Processable* getProcessable(const engine::GameObject* object) const;
 
-    const std::vector<std::shared_ptr<Processable>>& Processables() const {
-        return mProcessables;
-    }
+    const std::vector<std::shared_ptr<Processable>>& Processables() const { return mProcessables; }
     bool Paused() const { return mPaused; }
     void setPaused(bool paused) { mPaused = paused; }
     bool Busy() const { return !mProcessables.empty(); }

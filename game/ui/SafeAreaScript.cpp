@@ -13,7 +13,9 @@ namespace {
 
 constexpr float SAFE_AREA_EPSILON = 1e-10f;
 
-engine::Vec2 size(const engine::Rect& r) { return {r.width, r.height}; }
+engine::Vec2 size(const engine::Rect& r) {
+    return {r.width, r.height};
+}
 
 } // namespace
 
@@ -61,7 +63,9 @@ void SafeAreaScript::onDestroy() {
     sHelpers.erase(std::remove(sHelpers.begin(), sHelpers.end(), this), sHelpers.end());
 }
 
-void SafeAreaScript::start() { ApplySafeArea(); }
+void SafeAreaScript::start() {
+    ApplySafeArea();
+}
 
 void SafeAreaScript::update(float) {
     if (!sHelpers.empty() && sHelpers.front() == this)
@@ -141,9 +145,13 @@ void SafeAreaScript::handleResolutionChange() {
     onResolutionChange().raise();
 }
 
-bool SafeAreaScript::mobile() { return sMobileCheck ? sMobileCheck() : PlatformHelper::isMobile(); }
+bool SafeAreaScript::mobile() {
+    return sMobileCheck ? sMobileCheck() : PlatformHelper::isMobile();
+}
 
-void SafeAreaScript::setMobileCheck(std::function<bool()> check) { sMobileCheck = std::move(check); }
+void SafeAreaScript::setMobileCheck(std::function<bool()> check) {
+    sMobileCheck = std::move(check);
+}
 
 void SafeAreaScript::resetForTests() {
     sHelpers.clear();

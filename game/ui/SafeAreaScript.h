@@ -67,7 +67,8 @@ class SafeAreaScript : public engine::Component {
     static inline std::vector<SafeAreaScript*> sHelpers;
     static inline bool sIsLandscape = false;
     static inline bool sScreenChangeVarsInitialized = false;
-    static inline engine::Screen::Orientation sLastOrientation = engine::Screen::Orientation::Portrait;
+    static inline engine::Screen::Orientation sLastOrientation =
+        engine::Screen::Orientation::Portrait;
     static inline engine::Vec2 sLastResolution;
     static inline engine::Vec2 sLastSafeArea;
     static inline std::function<bool()> sMobileCheck;

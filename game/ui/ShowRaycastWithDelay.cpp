@@ -5,14 +5,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 
-void ShowRaycastWithDelay::onCreate() { findParts(); }
+void ShowRaycastWithDelay::onCreate() {
+    findParts();
+}
 
 void ShowRaycastWithDelay::findParts() {
     mAnim = getComponent<engine::Animator>();
     mObj = getComponent<engine::Graphic>();
 }
 
-void ShowRaycastWithDelay::start() { Restart(); }
+void ShowRaycastWithDelay::start() {
+    Restart();
+}
 
 void ShowRaycastWithDelay::onEnable() {
     // Deactivation stopped the delay: a button shown again waits its full delay once more

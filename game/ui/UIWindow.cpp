@@ -25,7 +25,9 @@ void UIWindow::FuncOnHide::operator()(bool successfully) const {
 
 UIWindow::UIWindow() : mOpen(std::make_shared<bool>(true)) {}
 
-UIWindow::~UIWindow() { *mOpen = false; }
+UIWindow::~UIWindow() {
+    *mOpen = false;
+}
 
 bool UIWindow::close() {
     if (mClosed)

@@ -8,7 +8,7 @@
 namespace engine {
 
 class HeadlessPlatform {
-public:
+  public:
     // Answers the process exit code: 1 when a screenshot was asked for and none was written.
     static int run(const Platform::RunSettings& settings);
 

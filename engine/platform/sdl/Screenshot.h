@@ -8,7 +8,7 @@
 namespace engine {
 
 class Screenshot {
-public:
+  public:
     // Needs a current GL context; false, with a log line, when reading or writing fails.
     static bool capture(const std::string& path, int width, int height);
     // RGBA rows as GL reads them (bottom row first) to a PNG file.

@@ -10,7 +10,7 @@
 namespace engine {
 
 class SdlAudioBackend : public AudioBackend {
-public:
+  public:
     // None, with a log line, when there is no device; the caller keeps the null backend.
     static std::unique_ptr<SdlAudioBackend> open();
     ~SdlAudioBackend() override;
@@ -23,7 +23,7 @@ public:
     void start();
     void setPaused(bool paused);
 
-private:
+  private:
     SdlAudioBackend() = default;
     uint32_t mDevice = 0;
     int mFrequency = 44100;

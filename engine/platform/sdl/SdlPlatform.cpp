@@ -45,10 +45,14 @@ struct Viewport {
 
 int mouseButton(Uint8 sdlButton) {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return static_cast<int>(MouseButton::Left);
-    case SDL_BUTTON_RIGHT: return static_cast<int>(MouseButton::Right);
-    case SDL_BUTTON_MIDDLE: return static_cast<int>(MouseButton::Middle);
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+        return static_cast<int>(MouseButton::Left);
+    case SDL_BUTTON_RIGHT:
+        return static_cast<int>(MouseButton::Right);
+    case SDL_BUTTON_MIDDLE:
+        return static_cast<int>(MouseButton::Middle);
+    default:
+        return -1;
     }
 }
 
@@ -59,9 +63,12 @@ int64_t fingerKey(const SDL_TouchFingerEvent& e) {
 
 TouchPhase fingerPhase(Uint32 type) {
     switch (type) {
-    case SDL_FINGERDOWN: return TouchPhase::Began;
-    case SDL_FINGERUP: return TouchPhase::Ended;
-    default: return TouchPhase::Moved;
+    case SDL_FINGERDOWN:
+        return TouchPhase::Began;
+    case SDL_FINGERUP:
+        return TouchPhase::Ended;
+    default:
+        return TouchPhase::Moved;
     }
 }
 
@@ -161,21 +168,35 @@ KeyCode SdlPlatform::keyFromSdl(SDL_Keycode key) {
     if (key >= SDLK_F1 && key <= SDLK_F12)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
     switch (key) {
-    case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
-    case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_AC_BACK: return KeyCode::Escape; // a phone's back button
-    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_KP_PLUS:
+        return KeyCode::KeypadPlus;
+    case SDLK_KP_MINUS:
+        return KeyCode::KeypadMinus;
+    case SDLK_PAGEUP:
+        return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+        return KeyCode::PageDown;
+    case SDLK_ESCAPE:
+        return KeyCode::Escape;
+    case SDLK_AC_BACK:
+        return KeyCode::Escape; // a phone's back button
+    case SDLK_SPACE:
+        return KeyCode::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    default: return KeyCode::None;
+    case SDLK_KP_ENTER:
+        return KeyCode::Return;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    default:
+        return KeyCode::None;
     }
 }
 

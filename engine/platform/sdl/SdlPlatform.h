@@ -10,7 +10,7 @@
 namespace engine {
 
 class SdlPlatform {
-public:
+  public:
     // Runs until the window closes, the game asks to quit or the frame count is reached.
     // Answers the process exit code: 1 when there is no window to open.
     static int run(const Platform::RunSettings& settings);

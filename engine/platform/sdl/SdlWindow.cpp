@@ -8,7 +8,9 @@
 
 namespace engine {
 
-SdlWindow::~SdlWindow() { close(); }
+SdlWindow::~SdlWindow() {
+    close();
+}
 
 bool SdlWindow::open(const Options& options) {
     close();

@@ -9,7 +9,7 @@ struct SDL_Window;
 namespace engine {
 
 class SdlWindow {
-public:
+  public:
     struct Options {
         int width = 540;
         int height = 960;
@@ -35,7 +35,7 @@ public:
     void windowSize(int& width, int& height) const;
     SDL_Window* handle() const { return mWindow; }
 
-private:
+  private:
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;
     bool mOwnsVideo = false;

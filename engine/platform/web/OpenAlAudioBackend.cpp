@@ -16,24 +16,28 @@ namespace {
 
 // The AudioContext behind the current OpenAL context; its state says whether buffers play.
 EM_JS(int, fresco_audio_running, (), {
-    var ctx = (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
-    return ctx && ctx.state === 'running' ? 1 : 0;
+    var ctx = (typeof AL != = 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
+    return ctx && ctx.state == = 'running' ? 1 : 0;
 });
 
 EM_JS(void, fresco_audio_resume, (), {
-    var ctx = (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
-    if (ctx && ctx.state !== 'running' && ctx.state !== 'closed')
+    var ctx = (typeof AL != = 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
+    if (ctx&& ctx.state != = 'running' && ctx.state != = 'closed')
         ctx.resume().catch(function(e) { console.warn('sound: cannot start: ' + e); });
 });
 
 EM_JS(void, fresco_audio_suspend, (), {
-    var ctx = (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
-    if (ctx && ctx.state === 'running')
+    var ctx = (typeof AL != = 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
+    if (ctx&& ctx.state == = 'running')
         ctx.suspend();
 });
 
-ALCdevice* device(void* d) { return static_cast<ALCdevice*>(d); }
-ALCcontext* context(void* c) { return static_cast<ALCcontext*>(c); }
+ALCdevice* device(void* d) {
+    return static_cast<ALCdevice*>(d);
+}
+ALCcontext* context(void* c) {
+    return static_cast<ALCcontext*>(c);
+}
 
 } // namespace
 
@@ -78,7 +82,9 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
         alcCloseDevice(device(mDevice));
 }
 
-bool OpenAlAudioBackend::running() const { return !mPaused && fresco_audio_running() != 0; }
+bool OpenAlAudioBackend::running() const {
+    return !mPaused && fresco_audio_running() != 0;
+}
 
 void OpenAlAudioBackend::resume() {
     if (!mPaused)

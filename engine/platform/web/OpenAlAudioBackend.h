@@ -14,7 +14,7 @@
 namespace engine {
 
 class OpenAlAudioBackend : public AudioBackend {
-public:
+  public:
     // None, with a log line, when the browser has no audio; the caller keeps the null backend.
     static std::unique_ptr<OpenAlAudioBackend> open();
     ~OpenAlAudioBackend() override;
@@ -34,7 +34,7 @@ public:
     // ones ride out a slow frame.
     static constexpr int BUFFER_FRAMES = 1024;
 
-private:
+  private:
     OpenAlAudioBackend() = default;
     bool running() const;
     void fill(AudioMixer& mixer, unsigned buffer);

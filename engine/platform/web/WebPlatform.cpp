@@ -26,24 +26,38 @@ namespace {
 // time; a save that lands while one runs asks for another, so the last save always arrives.
 EM_JS(void, fresco_storage_mount, (const char* folder), {
     var path = UTF8ToString(folder);
-    var store = { ready: false, mounted: false, busy: false, again: false, flushes: 0 };
+    var store = {ready : false, mounted : false, busy : false, again : false, flushes : 0};
     Module['frescoStorage'] = store;
     // Tests look into the folder through the page's hook.
     var hook = window['fresco'] = window['fresco'] || {};
     hook['storage'] = store;
     hook['readSaved'] = function(name) {
-        try { return FS.readFile(path + '/' + name, { encoding: 'utf8' }); } catch (e) { return null; }
+        try {
+            return FS.readFile(path + '/' + name, {encoding : 'utf8'});
+        } catch (e) {
+            return null;
+        }
     };
     store.flush = function() {
-        if (!store.mounted) return;
-        if (store.busy) { store.again = true; return; }
+        if (!store.mounted)
+            return;
+        if (store.busy) {
+            store.again = true;
+            return;
+        }
         store.busy = true;
-        FS.syncfs(false, function(err) {
-            store.busy = false;
-            if (err) console.error('storage: cannot write IndexedDB: ' + err);
-            else store.flushes++;
-            if (store.again) { store.again = false; store.flush(); }
-        });
+        FS.syncfs(
+            false, function(err) {
+                store.busy = false;
+                if (err)
+                    console.error('storage: cannot write IndexedDB: ' + err);
+                else
+                    store.flushes++;
+                if (store.again) {
+                    store.again = false;
+                    store.flush();
+                }
+            });
     };
     try {
         FS.mkdirTree(path);
@@ -54,24 +68,26 @@ EM_JS(void, fresco_storage_mount, (const char* folder), {
         store.ready = true;
         return;
     }
-    FS.syncfs(true, function(err) {
-        if (err) console.error('storage: cannot read IndexedDB, starting fresh: ' + err);
-        store.ready = true;
-    });
+    FS.syncfs(
+        true, function(err) {
+            if (err)
+                console.error('storage: cannot read IndexedDB, starting fresh: ' + err);
+            store.ready = true;
+        });
 });
 
-EM_JS(int, fresco_storage_ready, (), {
-    return Module['frescoStorage'] && Module['frescoStorage'].ready ? 1 : 0;
-});
+EM_JS(int, fresco_storage_ready, (),
+      { return Module['frescoStorage'] && Module['frescoStorage'].ready ? 1 : 0; });
 
 EM_JS(void, fresco_storage_flush, (), {
-    if (Module['frescoStorage']) Module['frescoStorage'].flush();
+    if (Module['frescoStorage'])
+        Module['frescoStorage'].flush();
 });
 
 // The canvas's place on the page, for mouse events taken on the whole document.
 EM_JS(void, fresco_canvas_origin, (const char* selector, double* left, double* top), {
     var canvas = document.querySelector(UTF8ToString(selector));
-    var r = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0 };
+    var r = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0};
     HEAPF64[left >> 3] = r.left;
     HEAPF64[top >> 3] = r.top;
 });
@@ -83,36 +99,39 @@ EM_JS(void, fresco_safe_insets, (double* out), {
     if (!probe) {
         probe = Module['frescoInsetProbe'] = document.createElement('div');
         probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
-            'padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
-            'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+                              'padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+                              'env(safe-area-inset-bottom) env(safe-area-inset-left)';
         document.body.appendChild(probe);
     }
     var style = getComputedStyle(probe);
-    var sides = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom];
-    for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = parseFloat(sides[i]) || 0;
+    var sides = [ style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom ];
+    for (var i = 0; i < 4; ++i)
+        HEAPF64[(out >> 3) + i] = parseFloat(sides[i]) || 0;
 });
 
 // What the page can tell of the device: a coarse pointer is a finger.
 EM_JS(int, fresco_touch_points, (), { return navigator.maxTouchPoints || 0; });
-EM_JS(int, fresco_pointer_coarse, (), {
-    return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0;
-});
+EM_JS(int, fresco_pointer_coarse, (),
+      { return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
 
 // Tests and the page's loading screen read the run's progress here.
 EM_JS(void, fresco_report_frame, (int frames, int drawn), {
     var hook = window['fresco'] = window['fresco'] || {};
     hook['frames'] = frames;
-    if (drawn && hook['firstFrameMs'] === undefined) {
+    if (drawn && hook['firstFrameMs'] == = undefined) {
         hook['firstFrameMs'] = performance.now();
-        console.log('first frame drawn ' + Math.round(hook['firstFrameMs']) + ' ms after page load');
-        if (Module['onFirstFrame']) Module['onFirstFrame']();
+        console.log('first frame drawn ' + Math.round(hook['firstFrameMs']) +
+                    ' ms after page load');
+        if (Module['onFirstFrame'])
+            Module['onFirstFrame']();
     }
 });
 
 // Without WebGL2 the game cannot be seen: the loading screen stays and says so.
 EM_JS(void, fresco_show_problem, (const char* text), {
     Module['onFirstFrame'] = null;
-    if (Module['setStatus']) Module['setStatus'](UTF8ToString(text));
+    if (Module['setStatus'])
+        Module['setStatus'](UTF8ToString(text));
 });
 
 struct WebState {
@@ -185,9 +204,9 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (t.isChanged)
-            Input::reportFinger(t.identifier, phase,
-                                fromCss(static_cast<double>(t.targetX),
-                                        static_cast<double>(t.targetY)));
+            Input::reportFinger(
+                t.identifier, phase,
+                fromCss(static_cast<double>(t.targetX), static_cast<double>(t.targetY)));
     }
     return EM_TRUE;
 }
@@ -200,10 +219,14 @@ Vec2 mouseOnCanvas(const EmscriptenMouseEvent* e) {
 
 int mouseButton(unsigned short domButton) {
     switch (domButton) {
-    case 0: return static_cast<int>(MouseButton::Left);
-    case 1: return static_cast<int>(MouseButton::Middle);
-    case 2: return static_cast<int>(MouseButton::Right);
-    default: return -1;
+    case 0:
+        return static_cast<int>(MouseButton::Left);
+    case 1:
+        return static_cast<int>(MouseButton::Middle);
+    case 2:
+        return static_cast<int>(MouseButton::Right);
+    default:
+        return -1;
     }
 }
 
@@ -222,11 +245,11 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
 
 EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void*) {
     // Pixel deltas of about a hundred make one notch of a wheel; the game counts notches.
-    const double scale = e->deltaMode == DOM_DELTA_PIXEL ? 1.0 / 100.0
+    const double scale = e->deltaMode == DOM_DELTA_PIXEL  ? 1.0 / 100.0
                          : e->deltaMode == DOM_DELTA_LINE ? 1.0 / 3.0
                                                           : 1.0;
-    Input::reportMouseWheel({static_cast<float>(-e->deltaX * scale),
-                             static_cast<float>(-e->deltaY * scale)});
+    Input::reportMouseWheel(
+        {static_cast<float>(-e->deltaX * scale), static_cast<float>(-e->deltaY * scale)});
     return EM_TRUE;
 }
 
@@ -291,14 +314,12 @@ bool openGL() {
         return false;
     }
     emscripten_webgl_make_context_current(s.gl);
-    emscripten_set_webglcontextlost_callback(WebPlatform::CANVAS, nullptr, EM_FALSE,
-                                             [](int t, const void* e, void* u) {
-                                                 return onContextLost(t, e, u);
-                                             });
-    emscripten_set_webglcontextrestored_callback(WebPlatform::CANVAS, nullptr, EM_FALSE,
-                                                 [](int t, const void* e, void* u) {
-                                                     return onContextRestored(t, e, u);
-                                                 });
+    emscripten_set_webglcontextlost_callback(
+        WebPlatform::CANVAS, nullptr, EM_FALSE,
+        [](int t, const void* e, void* u) { return onContextLost(t, e, u); });
+    emscripten_set_webglcontextrestored_callback(
+        WebPlatform::CANVAS, nullptr, EM_FALSE,
+        [](int t, const void* e, void* u) { return onContextRestored(t, e, u); });
     return FrameRenderer::initGL();
 }
 
@@ -361,8 +382,8 @@ void frame() {
     const double now = emscripten_get_now();
     const float elapsed = static_cast<float>((now - s.lastTime) / 1000.0);
     s.lastTime = now;
-    const float dt = s.settings.dt > 0.0f ? s.settings.dt
-                                          : std::clamp(elapsed, 0.0f, WebPlatform::MAX_DT);
+    const float dt =
+        s.settings.dt > 0.0f ? s.settings.dt : std::clamp(elapsed, 0.0f, WebPlatform::MAX_DT);
     Engine::step(dt);
     AudioMixer::instance().update(dt);
     ++s.frame;

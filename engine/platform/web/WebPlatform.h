@@ -13,7 +13,7 @@
 namespace engine {
 
 class WebPlatform {
-public:
+  public:
     // Mounts the persistent data folder, reads its files back from IndexedDB and only then
     // calls `startGame` (which initializes the game and loads its first scene), opens the
     // canvas and drives Engine::step once per animation frame.

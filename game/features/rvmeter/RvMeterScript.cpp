@@ -7,4 +7,6 @@ RvMeterScript* RvMeterScript::launchRvMeter(Finished onFinished) {
     return nullptr;
 }
 
-engine::GameObject* RvMeterScript::Instance() { return nullptr; }
+engine::GameObject* RvMeterScript::Instance() {
+    return nullptr;
+}

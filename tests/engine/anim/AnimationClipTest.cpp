@@ -30,14 +30,14 @@ TEST(AnimationClip, InterpolationModes) {
     };
     // Keys 0 -> 10 over one second; smooth with two keys eases in and out (smoothstep).
     const Case cases[] = {
-        {"linear", -1.0f, 0.0f},   {"linear", 0.25f, 2.5f},    {"linear", 2.0f, 10.0f},
-        {"constant", 0.99f, 0.0f}, {"constant", 1.0f, 10.0f},  {"smooth", 0.5f, 5.0f},
+        {"linear", -1.0f, 0.0f},    {"linear", 0.25f, 2.5f},    {"linear", 2.0f, 10.0f},
+        {"constant", 0.99f, 0.0f},  {"constant", 1.0f, 10.0f},  {"smooth", 0.5f, 5.0f},
         {"smooth", 0.25f, 1.5625f}, {"smooth", 0.75f, 8.4375f},
     };
     for (const Case& c : cases) {
-        auto clip = clipOf(std::string("<track property=\"position.x\" interpolation=\"") +
-                           c.interpolation +
-                           "\"><key t=\"0\" v=\"0\"/><key t=\"1\" v=\"10\"/></track>");
+        auto clip =
+            clipOf(std::string("<track property=\"position.x\" interpolation=\"") +
+                   c.interpolation + "\"><key t=\"0\" v=\"0\"/><key t=\"1\" v=\"10\"/></track>");
         ASSERT_TRUE(clip);
         ASSERT_EQ(clip->tracks().size(), 1u);
         EXPECT_NEAR(sampleAt(clip->tracks()[0], c.time), c.expected, 1e-4f)
@@ -46,8 +46,9 @@ TEST(AnimationClip, InterpolationModes) {
 }
 
 TEST(AnimationClip, SmoothChainPassesThroughKeysWithoutKinks) {
-    auto clip = clipOf("<track property=\"scale.y\" interpolation=\"smooth\">"
-                       "<key t=\"0\" v=\"0\"/><key t=\"1\" v=\"1\"/><key t=\"2\" v=\"2\"/></track>");
+    auto clip =
+        clipOf("<track property=\"scale.y\" interpolation=\"smooth\">"
+               "<key t=\"0\" v=\"0\"/><key t=\"1\" v=\"1\"/><key t=\"2\" v=\"2\"/></track>");
     const auto& track = clip->tracks()[0];
     EXPECT_FLOAT_EQ(sampleAt(track, 1.0f), 1.0f);
     // Slopes just either side of the middle key agree.
@@ -82,12 +83,18 @@ TEST(AnimationClip, PropertyNames) {
     };
     using P = AnimationClip::Property;
     const Case cases[] = {
-        {"position", true, P::Position, 0, 3},   {"rotation.z", true, P::Rotation, 2, 1},
-        {"scale.x", true, P::Scale, 0, 1},        {"anchoredPosition.y", true, P::AnchoredPosition, 1, 1},
-        {"sizeDelta", true, P::SizeDelta, 0, 2},  {"alpha", true, P::Alpha, 0, 1},
-        {"active", true, P::Active, 0, 1},        {"Image.fillAmount", true, P::Float, 0, 1},
-        {"sizeDelta.z", false, P::Position, 0, 0}, {"position.w", false, P::Position, 0, 0},
-        {"colour", false, P::Position, 0, 0},     {".x", false, P::Position, 0, 0},
+        {"position", true, P::Position, 0, 3},
+        {"rotation.z", true, P::Rotation, 2, 1},
+        {"scale.x", true, P::Scale, 0, 1},
+        {"anchoredPosition.y", true, P::AnchoredPosition, 1, 1},
+        {"sizeDelta", true, P::SizeDelta, 0, 2},
+        {"alpha", true, P::Alpha, 0, 1},
+        {"active", true, P::Active, 0, 1},
+        {"Image.fillAmount", true, P::Float, 0, 1},
+        {"sizeDelta.z", false, P::Position, 0, 0},
+        {"position.w", false, P::Position, 0, 0},
+        {"colour", false, P::Position, 0, 0},
+        {".x", false, P::Position, 0, 0},
     };
     for (const Case& c : cases) {
         AnimationClip::Track t;

@@ -1,9 +1,9 @@
 // The Animator on real scene objects, driven through the engine's frames: triggers, booleans,
 // named states, speed, the finished event, clip events, cross-fades and the properties tracks
 // write (position, active, alpha).
+#include "engine/anim/Animator.h"
 #include "engine/anim/AlphaTarget.h"
 #include "engine/anim/AnimationClip.h"
-#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -66,7 +66,7 @@ const char* CONTROLLER = R"(<controller default="idle">
 
 // Takes an animated alpha through the interface.
 class Fader : public Component, public AlphaTarget {
-public:
+  public:
     const char* typeName() const override { return "TestFader"; }
     void setAnimatedAlpha(float a) override { alpha = a; }
     float alpha = -1;
@@ -74,13 +74,13 @@ public:
 
 // Has an alpha only through a binding registered by type name.
 class Tinted : public Component {
-public:
+  public:
     const char* typeName() const override { return "TestTinted"; }
     Color color{1, 0, 0, 1};
 };
 
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::initialize();
         AnimationClip::clearCache();
@@ -261,7 +261,8 @@ TEST_F(AnimatorTest, AlphaReachesInterfaceAndBoundComponents) {
     GameObject::destroy(&fader);
     frames(1);
     Tinted& tinted = camera->addComponent<Tinted>();
-    AlphaTarget::bind("TestTinted", [](Component& c, float a) { static_cast<Tinted&>(c).color.a = a; });
+    AlphaTarget::bind("TestTinted",
+                      [](Component& c, float a) { static_cast<Tinted&>(c).color.a = a; });
     animator->play("fade", 0.25f);
     EXPECT_FLOAT_EQ(tinted.color.a, 0.25f);
     EXPECT_FLOAT_EQ(tinted.color.r, 1.0f);

@@ -39,8 +39,8 @@ std::vector<uint8_t> smallWav(uint32_t frames) {
     put32(b, 4, static_cast<uint32_t>(b.size() - 8));
     std::memcpy(&b[8], "WAVEfmt ", 8);
     put32(b, 16, 16);
-    b[20] = 1;  // PCM
-    b[22] = 1;  // mono
+    b[20] = 1; // PCM
+    b[22] = 1; // mono
     put32(b, 24, 8000);
     put32(b, 28, 16000);
     b[32] = 2;  // block

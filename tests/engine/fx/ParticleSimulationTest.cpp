@@ -303,7 +303,7 @@ TEST(ParticleSimulation, PrewarmStartsALoopingEffectAsIfACycleHadRun) {
     sim.play();
     EXPECT_EQ(sim.particleCount(), 10);
     EXPECT_NEAR(sim.time(), 0.0f, 1e-3f); // a whole cycle later, the cycle starts again
-    sim.settings().looping = false; // a one-shot effect is never prewarmed
+    sim.settings().looping = false;       // a one-shot effect is never prewarmed
     sim.stop(true);
     sim.play();
     EXPECT_EQ(sim.particleCount(), 0);

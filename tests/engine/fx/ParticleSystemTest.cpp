@@ -1,12 +1,12 @@
 // The particle component in a scene: settings from templates, play on awake, the stop actions
 // and camera-facing geometry in the object's space.
+#include "engine/fx/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
-#include "engine/fx/ParticleSystem.h"
 #include "engine/io/Resources.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ using namespace engine;
 namespace {
 
 class ParticleSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Engine::initialize(); }
     void TearDown() override {
         Engine::shutdown();
@@ -101,8 +101,9 @@ TEST_F(ParticleSystemTest, PlaysOnAwakeAndDestroysItsObjectWhenDone) {
 }
 
 TEST_F(ParticleSystemTest, DisableActionAndManualPlay) {
-    ParticleSystem* p = fromTemplate(R"(duration="0.25" looping="false" rateOverTime="0" )"
-                                     R"(startLifetime="0.25" stopAction="disable" playOnAwake="false")");
+    ParticleSystem* p =
+        fromTemplate(R"(duration="0.25" looping="false" rateOverTime="0" )"
+                     R"(startLifetime="0.25" stopAction="disable" playOnAwake="false")");
     ASSERT_TRUE(p);
     frames(3);
     EXPECT_TRUE(p->gameObject().activeSelf()); // never played, nothing to stop
@@ -153,8 +154,9 @@ TEST_F(ParticleSystemTest, LocalGeometryFollowsTheObjectsScaleAndFacesTheCamera)
 }
 
 TEST_F(ParticleSystemTest, IsARendererWithOneQuadPerParticle) {
-    ParticleSystem* p = fromTemplate(R"(rateOverTime="0" bursts="0:5" blend="additive" )"
-                                     R"(space="world" shape="point" startSpeed="0" sortingOrder="1001")");
+    ParticleSystem* p =
+        fromTemplate(R"(rateOverTime="0" bursts="0:5" blend="additive" )"
+                     R"(space="world" shape="point" startSpeed="0" sortingOrder="1001")");
     ASSERT_TRUE(p);
     p->gameObject().transform().setPosition({3, 0, 0});
     frames(1);

@@ -1,8 +1,8 @@
 // Touch scripts: what reads, what is skipped with a reason, and where the touches land.
+#include "engine/input/InputScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputScript.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +38,10 @@ TEST(InputScript, BadLinesAreLoggedWithTheirNumberAndSkipped) {
         const char* reason;
     };
     const Case cases[] = {
-        {"x down 1 2", "bad frame number"},
-        {"-1 down 1 2", "bad frame number"},
-        {"1 tap 1 2", "unknown action"},
-        {"1 down 1", "expected FRAME"},
-        {"1 down 1 2 3 4", "expected FRAME"},
-        {"1 down one 2", "bad position"},
-        {"1 down nan 2", "bad position"},
-        {"1 down 1 2 10", "bad finger"},
+        {"x down 1 2", "bad frame number"},   {"-1 down 1 2", "bad frame number"},
+        {"1 tap 1 2", "unknown action"},      {"1 down 1", "expected FRAME"},
+        {"1 down 1 2 3 4", "expected FRAME"}, {"1 down one 2", "bad position"},
+        {"1 down nan 2", "bad position"},     {"1 down 1 2 10", "bad finger"},
         {"1 down 1 2 -1", "bad finger"},
     };
     for (const auto& c : cases) {

@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Input::reset(); }
     void TearDown() override { Input::reset(); }
     static void frame() { Input::beginFrame(1.0f / 60.0f); }

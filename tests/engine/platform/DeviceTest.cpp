@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 class DeviceId : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/fresco-device-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -1,12 +1,12 @@
 // The headless loop: it runs the frames it is told to, feeds scripted touches through the
 // engine's frames, and keeps sound in game time; the screenshot writer flips GL's rows.
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/Screenshot.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
@@ -81,18 +81,25 @@ TEST(Screenshot, WritesTheTopRowFirst) {
 
     LogCapture log;
     EXPECT_FALSE(Screenshot::writePng("/tmp/x.png", 4, 4, rgba)); // too few pixels
-    EXPECT_FALSE(Screenshot::capture("/tmp/x.png", 540, 960));     // no GL context
+    EXPECT_FALSE(Screenshot::capture("/tmp/x.png", 540, 960));    // no GL context
 }
 
 TEST(SdlPlatform, KeysMapAcrossTheirRanges) {
     const std::pair<SDL_Keycode, KeyCode> cases[] = {
-        {SDLK_a, KeyCode::A},         {SDLK_z, KeyCode::Z},
-        {SDLK_0, KeyCode::Alpha0},    {SDLK_9, KeyCode::Alpha9},
-        {SDLK_F1, KeyCode::F1},       {SDLK_F12, KeyCode::F12},
-        {SDLK_KP_PLUS, KeyCode::KeypadPlus}, {SDLK_KP_MINUS, KeyCode::KeypadMinus},
-        {SDLK_PAGEUP, KeyCode::PageUp}, {SDLK_ESCAPE, KeyCode::Escape},
-        {SDLK_KP_ENTER, KeyCode::Return}, {SDLK_LEFT, KeyCode::LeftArrow},
-        {SDLK_F13, KeyCode::None},    {SDLK_CAPSLOCK, KeyCode::None},
+        {SDLK_a, KeyCode::A},
+        {SDLK_z, KeyCode::Z},
+        {SDLK_0, KeyCode::Alpha0},
+        {SDLK_9, KeyCode::Alpha9},
+        {SDLK_F1, KeyCode::F1},
+        {SDLK_F12, KeyCode::F12},
+        {SDLK_KP_PLUS, KeyCode::KeypadPlus},
+        {SDLK_KP_MINUS, KeyCode::KeypadMinus},
+        {SDLK_PAGEUP, KeyCode::PageUp},
+        {SDLK_ESCAPE, KeyCode::Escape},
+        {SDLK_KP_ENTER, KeyCode::Return},
+        {SDLK_LEFT, KeyCode::LeftArrow},
+        {SDLK_F13, KeyCode::None},
+        {SDLK_CAPSLOCK, KeyCode::None},
     };
     for (const auto& [sdl, key] : cases)
         EXPECT_EQ(SdlPlatform::keyFromSdl(sdl), key) << SDL_GetKeyName(sdl);

@@ -1,7 +1,7 @@
 // Opening web pages: the address reaches the opener as one argument, never through a shell,
 // and addresses that could be read as options or other schemes are refused.
-#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,9 @@ TEST(Platform, TheAddressIsOneArgumentWhateverItContains) {
 }
 
 TEST(Platform, OddAddressesAreRefused) {
-    const char* urls[] = {"", "--help", "-https://x", "file:///etc/passwd",
-                          "javascript:alert(1)", "https://", "https://a\nb", "www.example"};
+    const char* urls[] = {
+        "",         "--help",       "-https://x", "file:///etc/passwd", "javascript:alert(1)",
+        "https://", "https://a\nb", "www.example"};
     Platform::setUrlHandler([](const std::string&) {
         ADD_FAILURE() << "handler called for a refused address";
         return true;

@@ -1,7 +1,7 @@
 // Screen facts: the safe area with and without the simulated notch, and sizes that must not
 // reach zero.
-#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 namespace {
 
 class ShippedContentTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         mOldRoot = engine::Resources::root();
         engine::Resources::setRoot(FRESCO_SOURCE_DIR "/assets");

@@ -106,8 +106,8 @@ TEST_F(ProcessorTest, AddingReplacesTheSameKindOnTheSameObjectOnly) {
     GameObject* b = panel();
     proc::Processor processor;
     auto first = std::make_shared<proc::AppearLerp>(a, true, false);
-    auto move = std::make_shared<proc::PointLerp>(a, engine::Vec2{0, 0}, engine::Vec2{10, 0}, 1.0f,
-                                                  true);
+    auto move =
+        std::make_shared<proc::PointLerp>(a, engine::Vec2{0, 0}, engine::Vec2{10, 0}, 1.0f, true);
     auto other = std::make_shared<proc::AppearLerp>(b, true, false);
     processor.add(first);
     processor.add(move);
