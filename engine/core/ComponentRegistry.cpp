@@ -200,9 +200,9 @@ void FieldContext::defer(std::function<void()> work) const {
         work();
 }
 
-const ComponentRegistry::Field* ComponentRegistry::TypeInfo::field(std::string_view name) const {
+const ComponentRegistry::Field* ComponentRegistry::TypeInfo::field(std::string_view fieldName) const {
     for (const Field& f : fields)
-        if (f.name == name)
+        if (f.name == fieldName)
             return &f;
     return nullptr;
 }

@@ -87,7 +87,7 @@ class ComponentRegistry {
         std::function<std::unique_ptr<Component>()> create;
         std::function<bool(const Component*)> isInstance;
         std::vector<Field> fields;
-        const Field* field(std::string_view name) const;
+        const Field* field(std::string_view fieldName) const;
     };
 
     template <class T> class Builder {

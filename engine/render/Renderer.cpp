@@ -411,9 +411,9 @@ void Renderer::collectCamera(Camera& camera, bool build, int width, int height, 
             std::memcpy(&mStreamVertices[base], item.geometry.vertices->data(),
                         n * sizeof(RenderDevice::Vertex));
             const std::vector<uint32_t>& source = *item.geometry.indices;
-            size_t at = mStreamIndices.size();
-            mStreamIndices.resize(at + source.size());
-            uint32_t* out = &mStreamIndices[at];
+            size_t indexBase = mStreamIndices.size();
+            mStreamIndices.resize(indexBase + source.size());
+            uint32_t* out = &mStreamIndices[indexBase];
             for (size_t k = 0; k < source.size(); ++k)
                 out[k] = static_cast<uint32_t>(base) + source[k];
             batchVertices += n;
