@@ -40,9 +40,7 @@ void registerUiFrameworkComponents() {
     ComponentRegistry::add<DemoUI>("DemoUI")
         .field("windowTemplate", &DemoUI::windowTemplate)
         .field("captionKey", &DemoUI::captionKey)
-        .field("textKey", &DemoUI::textKey)
-        .field("openButton", &DemoUI::openButton)
-        .field("openButtonShowHide", &DemoUI::openButtonShowHide);
+        .field("textKey", &DemoUI::textKey);
 }
 
 void registerCoreGameComponents() {
