@@ -15,6 +15,7 @@
 
 class GameScript;
 class Tessellation;
+class WindowHostBase;
 
 class Autoplay : public engine::Component {
   public:
@@ -67,7 +68,10 @@ class Autoplay : public engine::Component {
 
     GameScript* findLevel();
     void playLevel(GameScript& level);
-    bool tapWindowButton(GameScript& level);
+    // The current window of the scene's window host, if any: its first button of
+    // AutoplayButtons::WINDOW is tapped once it has settled. True while a window is open.
+    bool tapWindowButton();
+    const WindowHostBase* findWindowHost();
     bool tapSceneButton();
     bool tapServiceOverlay();
     bool settledTap(engine::GameObject* button);
@@ -87,6 +91,7 @@ class Autoplay : public engine::Component {
     engine::Ref<engine::GameObject> mVideoPanel; // the reward window the tries count for
     int mVideoTries = 0;
     engine::Ref<GameScript> mLevel;
+    engine::Ref<engine::Component> mHost; // the scene interface that hosts windows
     int mStillFrames = 0;
     engine::Vec3 mLastCameraPosition;
     float mLastFieldOfView = 0.0f;

@@ -87,6 +87,16 @@ class WindowHostBase {
     std::shared_ptr<WindowHostBase*> mAlive;
 };
 
+// Implemented by every scene interface that opens windows (next to engine::Component), so that
+// code that knows no particular scene, like the autoplay bot, finds the current window.
+class WindowHostOwner {
+  public:
+    virtual const WindowHostBase& Windows() const = 0;
+
+  protected:
+    ~WindowHostOwner() = default;
+};
+
 // `StateEnum` is the scene's own enumeration of windows; it must have `None`, the state
 // without a window.
 template <class StateEnum> class WindowHost : public WindowHostBase {

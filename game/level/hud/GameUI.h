@@ -36,7 +36,7 @@ class UIShowHide;
 class UIWindow;
 class PictureGiftIconScript;
 
-class GameUI : public engine::Component {
+class GameUI : public engine::Component, public WindowHostOwner {
   public:
     enum class WindowState : int32_t {
         None = 0,
@@ -111,6 +111,7 @@ class GameUI : public engine::Component {
     void pickVideo() {}
 
     // --- State ------------------------------------------------------------------------------
+    const WindowHostBase& Windows() const override { return mWindows; }
     WindowState State() const { return mWindows.State(); }
     UIWindow* CurrentWindow() const { return mWindows.CurrentWindow(); }
     float Progress() const { return mProgress; }
