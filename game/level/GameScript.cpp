@@ -123,8 +123,11 @@ void GameScript::onCreate() {
 
     mCameraObject = GameObject::findInScene("camera_object");
     if (mCameraObject)
-        if (GameObject* camera = mCameraObject->find("camera"))
+        if (GameObject* camera = mCameraObject->find("camera")) {
             mCamera = camera->getComponent<engine::Camera>();
+            if (GameObject* fader = camera->find("fader"))
+                mGameFader = fader->getComponent<GameFaderScript>();
+        }
     if (GameObject* backPlane = GameObject::findInScene("backplane"))
         mBackPlaneCollider = backPlane->getComponent<engine::Collider>();
     mLocationObject = GameObject::findInScene("location");
