@@ -111,7 +111,8 @@ template <class StateEnum> class WindowHost : public WindowHostBase {
 
     // Closes the current window, shows `window` (over the modal backdrop unless told
     // otherwise) and makes it current in `state`. The window back on success; nullptr when it
-    // built no panel (its template is missing, logged), and the scene is left uncovered.
+    // built no panel (its template is missing, logged), and the scene is left uncovered. None
+    // (a reward with nothing to show) opens nothing and leaves the current window alone.
     template <class Window>
     std::shared_ptr<Window> open(std::shared_ptr<Window> window, StateEnum state,
                                  Backdrop backdrop = Backdrop::Modal) {
