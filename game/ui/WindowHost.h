@@ -87,6 +87,16 @@ class WindowHostBase {
     std::shared_ptr<WindowHostBase*> mAlive;
 };
 
+// Implemented by every scene interface that opens windows (next to engine::Component), so that
+// code that knows no particular scene, like the autoplay bot, finds the current window.
+class WindowHostOwner {
+  public:
+    virtual const WindowHostBase& Windows() const = 0;
+
+  protected:
+    ~WindowHostOwner() = default;
+};
+
 // `StateEnum` is the scene's own enumeration of windows; it must have `None`, the state
 // without a window.
 template <class StateEnum> class WindowHost : public WindowHostBase {
@@ -101,7 +111,8 @@ template <class StateEnum> class WindowHost : public WindowHostBase {
 
     // Closes the current window, shows `window` (over the modal backdrop unless told
     // otherwise) and makes it current in `state`. The window back on success; nullptr when it
-    // built no panel (its template is missing, logged), and the scene is left uncovered.
+    // built no panel (its template is missing, logged), and the scene is left uncovered. None
+    // (a reward with nothing to show) opens nothing and leaves the current window alone.
     template <class Window>
     std::shared_ptr<Window> open(std::shared_ptr<Window> window, StateEnum state,
                                  Backdrop backdrop = Backdrop::Modal) {
