@@ -438,7 +438,7 @@ bool Autoplay::tapSceneButton() {
 }
 
 bool Autoplay::hubButtonUnderFader() const {
-    for (const char* name : HUB_BUTTONS) {
+    for (const char* name : AutoplayButtons::HUB) {
         GameObject* button = GameObject::findInScene(name);
         if (!button || !button->activeInHierarchy())
             continue;
