@@ -186,7 +186,7 @@ void Autoplay::update(float dt) {
         mIdleFrames = 0;
         return;
     }
-    if (++mIdleFrames >= HUB_WAIT_FRAMES) {
+    if (++mIdleFrames >= (hubButtonUnderFader() ? FADING_HUB_WAIT_FRAMES : HUB_WAIT_FRAMES)) {
         mIdleFrames = 0;
         standInForHub();
     }
@@ -435,6 +435,19 @@ bool Autoplay::tapSceneButton() {
     if (settledTap(candidate))
         mWaitFrames = 120;
     return true;
+}
+
+bool Autoplay::hubButtonUnderFader() const {
+    for (const char* name : AutoplayButtons::HUB) {
+        GameObject* button = GameObject::findInScene(name);
+        if (!button || !button->activeInHierarchy())
+            continue;
+        const std::optional<Vec2> centre = buttonCentre(button);
+        const GameObject* top = centre ? engine::EventSystem::raycastTop(*centre) : nullptr;
+        if (top && top->getComponentInParent<UIFaderScript>())
+            return true;
+    }
+    return false;
 }
 
 void Autoplay::standInForHub() {

@@ -25,6 +25,10 @@ class Autoplay : public engine::Component {
     static constexpr int BUTTON_SETTLE_FRAMES = 20;
     // Frames without a level and without anything to tap before the bot stands in for the hub.
     static constexpr int HUB_WAIT_FRAMES = 60;
+    // The same while a hub button is still covered by its screen's fader: the screen fades in
+    // for a second or so, and standing in for the hub meanwhile would skip what its tap
+    // records (the consent screen's answer).
+    static constexpr int FADING_HUB_WAIT_FRAMES = 600;
     // Frames without any progress before the bot gives the level up and starts another.
     static constexpr int STUCK_FRAMES = 60 * 60;
     static constexpr int FINGER = 7;
@@ -73,6 +77,7 @@ class Autoplay : public engine::Component {
     bool tapWindowButton();
     const WindowHostBase* findWindowHost();
     bool tapSceneButton();
+    bool hubButtonUnderFader() const;
     bool tapServiceOverlay();
     bool settledTap(engine::GameObject* button);
     bool tapButton(engine::GameObject* button);

@@ -11,6 +11,7 @@
 #include "engine/core/Sequence.h"
 #include "game/ui/WindowHost.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -144,8 +145,15 @@ class GameUI : public engine::Component, public WindowHostOwner {
     static constexpr float COLLECT_PAUSE = 0.5f;
     static constexpr float KEY_PAUSE = 0.5f;
 
-    // The steps the gold is counted in: 10 up to 500, 50 above.
-    static int32_t coinChunk(int32_t rewardGold) { return rewardGold <= 500 ? 10 : 50; }
+    // The count-up takes at most this many steps of COIN_INTERVAL, however large the reward.
+    static constexpr int32_t MAX_COIN_STEPS = 100;
+    // The steps the gold is counted in: 10 up to 500, 50 above, and larger ones where those
+    // would take more than MAX_COIN_STEPS (the last step takes what is left).
+    static int32_t coinChunk(int32_t rewardGold) {
+        const int32_t chunk = rewardGold <= 500 ? 10 : 50;
+        const int32_t capped = rewardGold / MAX_COIN_STEPS + (rewardGold % MAX_COIN_STEPS != 0);
+        return std::max(chunk, capped);
+    }
 
   private:
     void setUp();
