@@ -534,6 +534,13 @@ void Game::onAdSdkInitialized(const std::string&) {
 }
 
 void Game::resetForTests() {
+    // Scenes and the platform's stand-ins are the test's own; everything the game keeps for
+    // the process goes, the features' singletons with it.
+    engine::StaticState::resetStage(engine::StaticState::Stage::Owners);
+    engine::StaticState::resetStage(engine::StaticState::Stage::Values);
+}
+
+void Game::resetValues() {
     Cheats = false;
     AllowReplay = true;
     GuiExists = true;
@@ -582,5 +589,5 @@ void Game::resetForTests() {
 
 namespace {
 const engine::StaticState::Registration registration{"Game", engine::StaticState::Stage::Values,
-                                                     [] { Game::resetForTests(); }};
+                                                     [] { Game::resetValues(); }};
 } // namespace

@@ -60,8 +60,7 @@ class CoreFixture : public ::testing::Test {
     // A new process on the same disk and clock: the game's state back to its start values,
     // then the start-up of every scene.
     void startGame() {
-        engine::StaticState::resetStage(engine::StaticState::Stage::Owners);
-        engine::StaticState::resetStage(engine::StaticState::Stage::Values);
+        Game::resetForTests();
         Game::checkInit();
     }
 
