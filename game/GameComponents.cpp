@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/core/SoundManager.h"
+#include "game/gallery/GalleryComponents.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/fx/LevelFxComponents.h"
 #include "game/level/hud/HudComponents.h"
@@ -68,5 +69,6 @@ void registerGameComponents() {
     registerLevelFxComponents();
     registerTutorialComponents();
     registerStartupComponents();
+    registerGalleryComponents();
     AbTestAnalytics::registerType();
 }
