@@ -36,6 +36,7 @@
 #include "game/level/GameCameraLerp.h"
 #include "game/level/GameFaderScript.h"
 #include "game/level/ProgressBar.h"
+#include "game/level/PromoSquare.h"
 #include "game/level/SpecialMode.h"
 #include "game/level/TileScript.h"
 #include "game/level/fx/ConfettiScript.h"
@@ -123,8 +124,11 @@ void GameScript::onCreate() {
 
     mCameraObject = GameObject::findInScene("camera_object");
     if (mCameraObject)
-        if (GameObject* camera = mCameraObject->find("camera"))
+        if (GameObject* camera = mCameraObject->find("camera")) {
             mCamera = camera->getComponent<engine::Camera>();
+            if (GameObject* fader = camera->find("fader"))
+                mGameFader = fader->getComponent<GameFaderScript>();
+        }
     if (GameObject* backPlane = GameObject::findInScene("backplane"))
         mBackPlaneCollider = backPlane->getComponent<engine::Collider>();
     mLocationObject = GameObject::findInScene("location");
@@ -146,6 +150,8 @@ void GameScript::onCreate() {
     }
     if (GameObject* square = GameObject::findInScene("plinkora_square_rect"))
         mPlinkoraSquareRect = square->rectTransform();
+    // A square shown over the last reward would cover this level's tiles and take their touches.
+    Game::removeSquare();
 
     // Back from the background (an ad, another app): the square would hang over the level.
     mFocusRegained = engine::Engine::onFocusRegained.subscribe([] { Game::removeSquare(); });
@@ -1295,12 +1301,9 @@ engine::Task GameScript::pictureCompleteCoroutine(bool skip) {
         Game::fetchSquare();
         break;
     case AdPacing::SquareAction::Show:
-        if (engine::RectTransform* rect = mPlinkoraSquareRect.get()) {
-            Vec3 corners[4];
-            rect->worldCorners(corners);
-            Game::showSquare(corners[0].x, corners[0].y, corners[2].x - corners[0].x,
-                             corners[2].y - corners[0].y);
-        }
+        if (engine::RectTransform* rect = mPlinkoraSquareRect.get())
+            startSequence(PromoSquare::show(engine::Ref<GameScript>(this),
+                                            engine::Ref<engine::RectTransform>(rect)));
         break;
     case AdPacing::SquareAction::None:
         break;
