@@ -424,6 +424,8 @@ void GalleryScript::touchDown() {
     if (!Interactable())
         return;
     const engine::Vec2 at = mInput.Position();
+    if (const GameObject* rig = CameraObject.get())
+        mTouchRigX = rig->transform().position().x;
     TouchQueue.clear();
     TouchQueue.push_back(hitBackPlane(at.x, at.y));
     TouchQueueProgress = 0.0f;
@@ -443,7 +445,12 @@ void GalleryScript::touchMove() {
     TouchQueueProgress += engine::Time::deltaTime();
     if (TouchQueueProgress >= 1.0f / static_cast<float>(TOUCH_FPS)) {
         TouchQueueProgress = 0.0f;
-        TouchQueue.push_back(current);
+        // The wall follows the finger, so the point under the finger hardly changes during a
+        // drag: the flick is measured on the finger's path as seen from where the touch began.
+        Vec3 sample = current;
+        if (const GameObject* rig = CameraObject.get())
+            sample.x -= rig->transform().position().x - mTouchRigX;
+        TouchQueue.push_back(sample);
         if (static_cast<int>(TouchQueue.size()) > TOUCH_QUEUE_LENGTH)
             TouchQueue.erase(TouchQueue.begin());
     }

@@ -146,6 +146,8 @@ class GalleryScript : public engine::Component {
     engine::Task sessionStartSequence();
 
     bool mZoomed = false;
+    // The rig's x at touch-down: touch samples are taken relative to it.
+    float mTouchRigX = 0.0f;
     engine::SequenceHandle mFlight;
     engine::SequenceHandle mZoom;
     engine::SequenceHandle mCaption;

@@ -459,8 +459,17 @@ void GalleryUI::syncFloatTextValues(const std::string& authorValue, const std::s
     // The museum label under the picture: the localized title and painter of the picture in
     // front of the camera, or nothing when it is not restored.
     const GalleryScript* gallery = mGallery.get();
-    const Config::PictureDesc* picture =
-        gallery && !titleValue.empty() ? pictureAtSpot(gallery->getNearestSpot()) : nullptr;
+    const Config::PictureDesc* picture = nullptr;
+    if (gallery && gallery->Collection()) {
+        const int n = gallery->getNearestSpot();
+        const GalleryPictureScript* shown = n >= 0 && n < static_cast<int>(gallery->Pictures.size())
+                                                ? gallery->Pictures[static_cast<size_t>(n)].get()
+                                                : nullptr;
+        if (shown && n < gallery->Collection()->PictureCount() &&
+            shown->gameObject().activeSelf() &&
+            Game::User().CurrentMuseum().getFrame(gallery->Collection()->CollectionId(), n) != 0)
+            picture = shown->PictureDesc();
+    }
     if (GameObject* label = mLabel.get())
         label->setActive(picture != nullptr);
     if (picture) {
