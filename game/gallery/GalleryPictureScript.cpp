@@ -234,6 +234,8 @@ void GalleryPictureScript::stopAppear() {
 }
 
 engine::Task GalleryPictureScript::appearSequence(bool frameOnly) {
+    engine::Log::info("gallery: " + mPictureDesc->Path() +
+                      (frameOnly ? " gets its frame" : " appears"));
     SoundManager::GetInstance().Play(SoundManager::Effect::GalleryPaintingShow);
     mTitleVisible = false;
     const std::string trigger = "appear" + std::to_string(engine::Random::shared().range(1, 5));
