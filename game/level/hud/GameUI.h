@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,8 +157,6 @@ class GameUI : public engine::Component, public WindowHostOwner {
 
   private:
     void setUp();
-    // The current window closed (the host has reset the state).
-    void onHide(WindowState closed, bool successfully);
     // The backdrop a modal window gets: none while the scene is filmed against the chroma key.
     static WindowHostBase::Backdrop modalBackdrop();
     void onSkipVideoWatched();
@@ -187,8 +184,10 @@ class GameUI : public engine::Component, public WindowHostOwner {
     engine::Ref<engine::Text> mGoldBarText;
     engine::Ref<PulseScript> mGoldBarPulse;
     engine::Ref<::SafeAreaScript> mSafeAreaScript;
-    WindowHost<WindowState> mWindows{
-        [this](WindowState closed, bool successfully) { onHide(closed, successfully); }};
+    // No window of the level hands over to another (the developer panel, which would open its
+    // photo, is not part of this build), so a close needs nothing beyond what the host does:
+    // the backdrop comes down.
+    WindowHost<WindowState> mWindows;
     engine::Ref<UIShowHide> mPlayButton;
     engine::Ref<engine::Animator> mSpecialEndLevelButton;
     engine::Ref<engine::Text> mSpecialGreeting;
