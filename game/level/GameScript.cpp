@@ -2,6 +2,8 @@
 // completion sequence up to leaving the scene.
 #include "game/level/GameScript.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
@@ -88,7 +90,7 @@ std::string collectionId() {
 GameScript::GameScript() = default;
 GameScript::~GameScript() = default;
 
-int GameScript::InterTimer() {
+float GameScript::InterTimer() {
     return Game::AgressiveAds ? _interTimerAgressive : _interTimer;
 }
 
@@ -124,8 +126,11 @@ void GameScript::onCreate() {
 
     mCameraObject = GameObject::findInScene("camera_object");
     if (mCameraObject)
-        if (GameObject* camera = mCameraObject->find("camera"))
+        if (GameObject* camera = mCameraObject->find("camera")) {
             mCamera = camera->getComponent<engine::Camera>();
+            if (GameObject* fader = camera->find("fader"))
+                mGameFader = fader->getComponent<GameFaderScript>();
+        }
     if (GameObject* backPlane = GameObject::findInScene("backplane"))
         mBackPlaneCollider = backPlane->getComponent<engine::Collider>();
     mLocationObject = GameObject::findInScene("location");
@@ -213,14 +218,15 @@ void GameScript::onSceneStarted() {
     if (picture && collection &&
         !museum.isLevelStarted(collection->CollectionId(), picture->IndexInCollection())) {
         museum.setLevelStarted(collection->CollectionId(), picture->IndexInCollection(), true);
-        const int collectionIndex =
+        const int position =
             museumDesc ? museumDesc->indexOfCollection(collection->CollectionId()) : 0;
-        if (picture->IndexInCollection() == 0 && collectionIndex > 0) {
+        if (picture->IndexInCollection() == 0 && position > 0) {
             if (::GameUI* ui = GameUI())
                 ui->showNewCollection();
             Game::EventCollectionUnlocked.raise();
-            Analytics::collectionUnlocked(museumId(), collectionIndex, Game::InterstitialCount,
-                                          Game::RewardedCount);
+            // Analytics counts collections by their configured number, not by list position.
+            Analytics::collectionUnlocked(museumId(), collection->CollectionIndex(),
+                                          Game::InterstitialCount, Game::RewardedCount);
         }
         if (::GameUI* ui = GameUI())
             if (ui->State() == ::GameUI::WindowState::None && picture->IsBoss())
@@ -254,8 +260,8 @@ void GameScript::onSceneStarted() {
 
 void GameScript::readInterTimers() {
     const AdPacing::Intervals intervals = AdPacing::remoteIntervals();
-    _interTimer = static_cast<int32_t>(intervals.interTimer);
-    _interTimerAgressive = static_cast<int32_t>(intervals.interTimerAgressive);
+    _interTimer = intervals.interTimer;
+    _interTimerAgressive = intervals.interTimerAgressive;
     engine::Log::info(engine::logLine("InterTimer = ", InterTimer()));
     engine::Log::info(
         engine::logLine("remoteConfig = ", sdk::Services::remoteConfig().configText()));
@@ -1476,7 +1482,7 @@ AdPacing::Context GameScript::adPacingContext() const {
     const Config::PictureDesc* picture = Game::CurrentPictureDesc();
     AdPacing::Context context;
     context.advertisementTime = AdvertisementTime;
-    context.interTimer = static_cast<float>(InterTimer());
+    context.interTimer = InterTimer();
     context.agressiveAds = Game::AgressiveAds;
     context.noAds = Game::NoAds;
     context.indexInWorld = picture ? picture->IndexInWorld() : 0;
@@ -1539,3 +1545,16 @@ engine::Task GameScript::leaveCoroutine(std::string scene) {
     co_await engine::wait(1.0f / LEAVE_FADE_SPEED);
     engine::SceneManager::loadScene(scene);
 }
+
+namespace {
+const engine::StaticState::Registration registration{
+    "GameScript", engine::StaticState::Stage::Values, [] {
+        GameScript::AdvertisementTime = 0.0f;
+        GameScript::mHandScale = 1000;
+        GameScript::FromStatic = false;
+        GameScript::GameFinished = false;
+        GameScript::_interTimer = GameScript::DEFAULT_INTER_TIMER;
+        GameScript::_interTimerAgressive = GameScript::DEFAULT_INTER_TIMER;
+        GameScript::CustomTexture.reset();
+    }};
+} // namespace

@@ -83,9 +83,9 @@ class GameScript : public engine::Component {
     static inline bool FromStatic = false;
     // The last collection of the main museum was just completed.
     static inline bool GameFinished = false;
-    static inline int32_t _interTimer = DEFAULT_INTER_TIMER;
-    static inline int32_t _interTimerAgressive = DEFAULT_INTER_TIMER;
-    static int InterTimer();
+    static inline float _interTimer = DEFAULT_INTER_TIMER;
+    static inline float _interTimerAgressive = DEFAULT_INTER_TIMER;
+    static float InterTimer();
     // A replacement picture for the next level only.
     static inline std::shared_ptr<engine::Texture> CustomTexture;
 
