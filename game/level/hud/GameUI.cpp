@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
+#include "game/core/PlatformHelper.h"
 #include "game/core/SoundManager.h"
 #include "game/core/User.h"
 #include "game/features/rvmeter/RvMeterScript.h"
@@ -158,8 +159,10 @@ void GameUI::setUp() {
     if (engine::GameObject* segment = canvasObject->find("cheat_segment"))
         segment->setActive(false);
 
-    // 9: the fader.
+    // 9: the fader. Behind a window it dims the room in umber (docs/art.md); the sky blue
+    // back colour is for covering the screen between scenes.
     mWindows.createFader(canvasObject);
+    mWindows.setBackdropColor(BACKDROP_COLOR);
 
     // 10: the play button of a level whose camera waits for the player.
     mPlayButton = componentAt<UIShowHide>(canvasObject, "play_button");
@@ -559,6 +562,12 @@ void GameUI::showFader(float speed, float fromAlpha, float maxAlpha, bool asLast
     // Filming against the chroma key: nothing may dim the picture.
     if (Game::ChromaKey)
         return;
+    // A full cover is always the back colour, whatever a backdrop left on the fader.
+    if (maxAlpha >= 1.0f)
+        if (UIFaderScript* fader = mWindows.Fader()) {
+            const engine::Color back = PlatformHelper::BackColor();
+            fader->setColor(back.r, back.g, back.b);
+        }
     mWindows.showFader(speed, fromAlpha, maxAlpha, asLastSibling);
 }
 
