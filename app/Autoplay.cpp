@@ -18,6 +18,7 @@
 #include "game/core/Game.h"
 #include "game/core/PlatformHelper.h"
 #include "game/core/User.h"
+#include "game/gallery/GalleryScript.h"
 #include "game/level/GameScript.h"
 #include "game/level/Tessellation.h"
 #include "game/level/TileScript.h"
@@ -33,6 +34,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using engine::GameObject;
@@ -448,6 +450,27 @@ bool Autoplay::hubButtonUnderFader() const {
             return true;
     }
     return false;
+}
+
+GalleryScript* Autoplay::findGallery() {
+    GameObject* object = GameObject::findInScene("gallery");
+    return object ? object->getComponent<GalleryScript>() : nullptr;
+}
+
+void Autoplay::useGallery(GalleryScript& gallery) {
+    // As a player would: wait while the camera flies or a picture makes its entrance, then
+    // Play (or Next at the door). Where only Replay is offered, walk on to the right.
+    if (!gallery.Interactable() || gallery.HasAnimatedPicture() || gallery.Zoomed()) {
+        mPendingButton.reset();
+        return;
+    }
+    for (const char* name : {"play_button", "next_button", "right_button"})
+        if (GameObject* button = GameObject::findInScene(name); tappable(button)) {
+            if (settledTap(button) && std::string_view(name) != "right_button")
+                mWaitFrames = 120;
+            return;
+        }
+    mPendingButton.reset();
 }
 
 void Autoplay::standInForHub() {

@@ -63,6 +63,10 @@ class GameScript : public engine::Component {
     static constexpr float BOSS_ZOOM_DELAY = 2.5f;
     static constexpr float BOSS_ZOOM_Z = -13.2f;
     static constexpr float COMPLETE_PAUSE = 1.0f;
+    // Leaving a finished level: the restored picture stays this long, then the screen fades
+    // to the back colour the next scene fades in from, at this speed (alpha per second).
+    static constexpr float LEAVE_HOLD = 0.5f;
+    static constexpr float LEAVE_FADE_SPEED = 2.5f;
     static constexpr int TILE_SORTING_ORDER = 10;
     static constexpr int DRAG_SORTING_ORDER = 100;
     static constexpr int KEY_COUNT_FOR_CHESTS = 3;
@@ -213,6 +217,7 @@ class GameScript : public engine::Component {
     engine::Task completeTapCoroutine(bool skip);
     engine::Task pictureCompleteCoroutine(bool skip);
     engine::Task pulseCoroutine();
+    engine::Task leaveCoroutine(std::string scene);
     engine::Task flyOutCoroutine();
     engine::Task confettiCoroutine();
     engine::Task pointerCoroutine(engine::Ref<TileScript> tile1, engine::Ref<TileScript> tile2);

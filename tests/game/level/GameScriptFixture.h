@@ -103,6 +103,8 @@ class GameScriptFixture : public ::testing::Test {
         engine::Resources::setMemory("config", level_test::CONFIG);
         engine::Resources::setMemory("scenes/level_test", level_test::SCENE);
         engine::Resources::setMemory("game/disabled_tessellation_pref", level_test::OVERLAY);
+        // The level leaves for the gallery; the museum itself is not what these tests look at.
+        engine::Resources::setMemory("scenes/gallery", "<scene name=\"gallery\" />");
         mDisk = std::make_unique<FakeFileSystem>();
         engine::Storage::setFileSystem(mDisk.get());
         engine::Storage::setDataDir("/data");

@@ -28,7 +28,6 @@
 #include "game/services/Analytics.h"
 #include "game/startup/GdprScript.h"
 #include "game/startup/InitScript.h"
-#include "game/startup/SceneButtonScript.h"
 #include "sdk/Services.h"
 #include "sdk/mediation/FakeAdMediation.h"
 #include "support/FakeFileSystem.h"
@@ -274,25 +273,24 @@ TEST_F(StartupTest, ConsentButtonsShowPressedAndLearnMoreOpensThePolicy) {
     EXPECT_TRUE(GdprScript::consentDue());
 }
 
-TEST_F(StartupTest, PlaceholderPlayPicksTheNextPictureSavesAndOpensTheLevel) {
+TEST_F(StartupTest, GalleryPlayPicksTheNextPictureSavesAndOpensTheLevel) {
     restore("first", 2);
     Game::User().MainMuseum().completeCollection("first");
+    // In front of the collection's last picture: Play goes on rather than replaying.
     Game::User().MainMuseum().setSelected("first", 1);
     Game::Loc().selectLanguage("de");
     engine::Resources::removeMemory("scenes/gallery");
     engine::SceneManager::loadScene("gallery");
     step(2);
-    auto* button = find<SceneButtonScript>();
+    engine::GameObject* play = engine::GameObject::findInScene("play_button");
+    ASSERT_NE(play, nullptr);
+    auto* button = play->getComponent<engine::Button>();
     ASSERT_NE(button, nullptr);
     // The screen speaks the player's language.
-    engine::GameObject* safeArea = engine::GameObject::findInScene("canvas")->find("safe_area");
-    ASSERT_NE(safeArea, nullptr);
-    EXPECT_EQ(safeArea->find("title")->getComponent<engine::Text>()->text(), "Galerie");
-    EXPECT_EQ(safeArea->find("count/text")->getComponent<engine::Text>()->text(),
-              "2 von 4 Gemälden restauriert");
+    EXPECT_EQ(play->find("text")->getComponent<engine::Text>()->text(), "Weiter");
 
-    button->onClick();
-    button->onClick();
+    button->press();
+    button->press();
     step();
     EXPECT_TRUE(loaded("main3d"));
     // The first collection is done: the next level is the second collection's first picture.
