@@ -98,12 +98,7 @@ class GameScriptFixture : public ::testing::Test {
     static constexpr int FINGER = 3;
 
     void SetUp() override {
-        engine::Engine::shutdown();
-        resetStatics();
-        engine::Input::reset();
-        engine::EventSystem::reset();
-        engine::Screen::reset();
-        engine::Resources::clearMemory();
+        engine::StaticState::resetAll();
         engine::Resources::setRoot(std::string(FRESCO_SOURCE_DIR) + "/assets");
         engine::Resources::setMemory("config", level_test::CONFIG);
         engine::Resources::setMemory("scenes/level_test", level_test::SCENE);
@@ -114,23 +109,13 @@ class GameScriptFixture : public ::testing::Test {
         mDisk = std::make_unique<FakeFileSystem>();
         engine::Storage::setFileSystem(mDisk.get());
         engine::Storage::setDataDir("/data");
-        sdk::Services::reset();
         engine::Engine::initialize();
         registerGameComponents();
         engine::Random::shared().setSeed(42);
         Game::checkInit();
     }
 
-    void TearDown() override {
-        engine::Engine::shutdown();
-        engine::Input::reset();
-        engine::Storage::setFileSystem(nullptr);
-        engine::Resources::clearMemory();
-        engine::Template::clearCache();
-        resetStatics();
-    }
-
-    static void resetStatics() { engine::StaticState::resetAll(); }
+    void TearDown() override { engine::StaticState::resetAll(); }
 
     // The player's progress: `pictures` restored in the first collection, that many selected.
     static void selectPicture(int index) {
