@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticState.h"
 #include "game/core/Config.h"
 #include "game/core/Game.h"
 #include "game/core/PlatformHelper.h"
@@ -18,6 +19,19 @@
 #include "sdk/mediation/AdMediation.h"
 
 using engine::Log;
+
+namespace {
+// The mediation's "initialized" report may come long after this scene has gone (a quick
+// consent answer, a slow network); the banner and the rewarded preload wait for it, so the
+// subscription lasts for the process.
+engine::Connection& adSdkInitialized() {
+    static engine::Connection connection;
+    return connection;
+}
+
+const engine::StaticState::Registration registration{
+    "InitScript", engine::StaticState::Stage::Owners, [] { adSdkInitialized().disconnect(); }};
+} // namespace
 
 bool InitScript::isNewGame() {
     const Config::MuseumDesc* main = Game::MainMuseumDesc();
@@ -44,7 +58,7 @@ const char* InitScript::firstSceneName() {
 void InitScript::onCreate() {
     sdk::AdMediation& mediation = sdk::Services::adMediation();
     mediation.setVerboseLogging(true);
-    mAdSdkInitialized = mediation.subscribeInitialized(
+    adSdkInitialized() = mediation.subscribeInitialized(
         [](const std::string& configuration) { Game::onAdSdkInitialized(configuration); });
     // Read before anything of this start can write to the data folder.
     mConsentDue = GdprScript::consentDue();

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
 #include "engine/io/Resources.h"
@@ -107,6 +108,8 @@ class GameScriptFixture : public ::testing::Test {
         engine::Resources::setMemory("config", level_test::CONFIG);
         engine::Resources::setMemory("scenes/level_test", level_test::SCENE);
         engine::Resources::setMemory("game/disabled_tessellation_pref", level_test::OVERLAY);
+        // The level leaves for the gallery; the museum itself is not what these tests look at.
+        engine::Resources::setMemory("scenes/gallery", "<scene name=\"gallery\" />");
         engine::Template::clearCache();
         mDisk = std::make_unique<FakeFileSystem>();
         engine::Storage::setFileSystem(mDisk.get());
@@ -127,17 +130,7 @@ class GameScriptFixture : public ::testing::Test {
         resetStatics();
     }
 
-    static void resetStatics() {
-        Game::resetForTests();
-        SpecialMode::resetForTests();
-        Analytics::resetForTests();
-        Advertisement::resetForTests();
-        GameScript::AdvertisementTime = 0.0f;
-        GameScript::FromStatic = false;
-        GameScript::GameFinished = false;
-        GameScript::CustomTexture.reset();
-        GalleryScript::FinishedLevel = GalleryScript::LevelFinishMode::None;
-    }
+    static void resetStatics() { engine::StaticState::resetAll(); }
 
     // The player's progress: `pictures` restored in the first collection, that many selected.
     static void selectPicture(int index) {
