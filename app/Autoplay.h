@@ -70,6 +70,7 @@ class Autoplay : public engine::Component {
     bool tapWindowButton(GameScript& level);
     bool tapSceneButton();
     bool tapServiceOverlay();
+    bool tapMeterNext();
     bool settledTap(engine::GameObject* button);
     bool tapButton(engine::GameObject* button);
     bool cameraStill(GameScript& level);

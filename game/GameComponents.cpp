@@ -4,6 +4,7 @@
 #include "game/GameComponents.h"
 
 #include "game/core/CoreComponents.h"
+#include "game/features/FeaturesComponents.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/fx/LevelFxComponents.h"
 #include "game/level/hud/HudComponents.h"
@@ -21,4 +22,5 @@ void registerGameComponents() {
     registerTutorialComponents();
     registerStartupComponents();
     registerServicesComponents();
+    registerFeaturesComponents();
 }
