@@ -22,6 +22,7 @@
 #include "game/GameComponents.h"
 #include "game/core/Game.h"
 #include "game/core/User.h"
+#include "game/features/rvmeter/RvMeterScript.h"
 #include "game/gallery/GalleryScript.h"
 #include "game/level/GameScript.h"
 #include "game/level/SpecialMode.h"
@@ -142,6 +143,22 @@ class GameScriptFixture : public ::testing::Test {
             step();
         }
         return done();
+    }
+
+    // Waits for the meter overlay that follows a granted video, presses its Next once it can be
+    // pressed and runs until the overlay is gone and the caller's reward is granted.
+    bool passRvMeter() {
+        RvMeterScript* overlay = nullptr;
+        if (!stepUntil(
+                [&] {
+                    engine::GameObject* o = RvMeterScript::Instance();
+                    overlay = o ? o->getComponent<RvMeterScript>() : nullptr;
+                    return overlay && overlay->NextEnabled();
+                },
+                600))
+            return false;
+        overlay->handleNextClicked();
+        return stepUntil([] { return RvMeterScript::Instance() == nullptr; }, 600);
     }
 
     // Loads the level and runs it until the tiles have flown in.
