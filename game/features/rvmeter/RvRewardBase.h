@@ -2,6 +2,7 @@
 // claimed, and what it gives. The kinds are told apart in the save file by their Class name.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,6 @@ class XmlNode;
 class XmlWriter;
 } // namespace engine
 
-// The meter screens supply the windows; until they exist every kind answers none.
 class UIWindow;
 
 class RvRewardBase {
@@ -29,15 +29,18 @@ class RvRewardBase {
     virtual void saveToXml(engine::XmlWriter& writer) const;
     // Grants the reward; the caller marks the item claimed and saves.
     virtual void give() = 0;
-    virtual UIWindow* createWindow() = 0;
+    // The window that tells the player what was given, not yet shown: the claimer opens it
+    // through its scene's window host. None where there is nothing to show.
+    virtual std::shared_ptr<UIWindow> createWindow() = 0;
     virtual std::string Class() const = 0;
     virtual std::string Title() const = 0;
+
+    // The text of `key` with "{0}" replaced by the amount (the meter screens use it too).
+    static std::string formatAmount(std::string_view key, int amount);
 
   protected:
     // Reads an optional integer attribute into `value`; false when present and not a number.
     static bool readInt(const engine::XmlNode& node, std::string_view name, int& value);
-    // The text of `key` with "{0}" replaced by the amount.
-    static std::string formatAmount(std::string_view key, int amount);
 
     int mScore = 0;
     bool mClaimed = false;
