@@ -4,6 +4,9 @@
 #include "GalleryFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -29,6 +32,14 @@ TEST_F(GalleryFixture, SetUpHangsOnePictureASpotWithItsLook) {
     EXPECT_FALSE(boss->Silhouette()->activeSelf());
     // The camera stands at the selected picture.
     EXPECT_FLOAT_EQ(rigX(), spotX(1));
+    // The interface's shade takes the wall's colour (wall 1 here, wall 2 for "second").
+    auto shadeTexture = [] {
+        GameObject* shade = GameObject::findInScene("top_shade");
+        auto* image = shade ? shade->getComponent<engine::Image>() : nullptr;
+        return image && image->sprite() ? image->sprite()->texture().get() : nullptr;
+    };
+    const engine::Texture* wallOne = shadeTexture();
+    ASSERT_NE(wallOne, nullptr);
 
     // Complete, with a look beyond: the next collection's first picture as a door.
     restore("first", 4);
@@ -39,6 +50,11 @@ TEST_F(GalleryFixture, SetUpHangsOnePictureASpotWithItsLook) {
     EXPECT_TRUE(door->SilhouetteDoor()->activeSelf());
     EXPECT_EQ(door->ShownFrame(), -1);
     EXPECT_EQ(mGallery->Pictures[2].get()->BossEffects(), 1);
+
+    restore("second", 1);
+    open("second", 0);
+    EXPECT_NE(shadeTexture(), nullptr);
+    EXPECT_NE(shadeTexture(), wallOne);
 }
 
 TEST_F(GalleryFixture, AnEmptyCurrentCollectionIsCorrectedToOneBegun) {
