@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -39,6 +40,10 @@ using engine::Vec3;
 using State = InputHandler::InputState;
 
 namespace {
+
+const engine::StaticState::Registration registration{
+    "GalleryScript", engine::StaticState::Stage::Values,
+    [] { GalleryScript::FinishedLevel = GalleryScript::LevelFinishMode::None; }};
 
 std::string twoDigits(int value) {
     char text[16];

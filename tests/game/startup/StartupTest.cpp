@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
 #include "engine/io/Resources.h"
@@ -67,21 +68,14 @@ class StartupTest : public ::testing::Test {
     static constexpr float DT = 1.0f / 30.0f;
 
     void SetUp() override {
-        engine::Engine::shutdown();
-        resetStatics();
-        engine::Input::reset();
-        engine::EventSystem::reset();
-        engine::Screen::reset();
-        engine::Resources::clearMemory();
+        engine::StaticState::resetAll();
         engine::Resources::setRoot(std::string(FRESCO_SOURCE_DIR) + "/assets");
         engine::Resources::setMemory("config", CONFIG);
         engine::Resources::setMemory("scenes/main3d", stubScene("main3d"));
         engine::Resources::setMemory("scenes/gallery", stubScene("gallery"));
-        engine::Template::clearCache();
         mDisk = std::make_unique<FakeFileSystem>();
         engine::Storage::setFileSystem(mDisk.get());
         engine::Storage::setDataDir("/data");
-        sdk::Services::reset();
         mMediation = std::make_shared<sdk::FakeAdMediation>();
         sdk::Services::setAdMediation(mMediation);
         engine::Platform::setUrlHandler([this](const std::string& url) {
@@ -96,20 +90,7 @@ class StartupTest : public ::testing::Test {
     void TearDown() override {
         engine::Engine::shutdown();
         engine::Platform::setUrlHandler(nullptr);
-        engine::Input::reset();
-        engine::Storage::setFileSystem(nullptr);
-        engine::Resources::clearMemory();
-        engine::Template::clearCache();
-        sdk::Services::reset();
-        resetStatics();
-    }
-
-    static void resetStatics() {
-        Game::resetForTests();
-        SpecialMode::resetForTests();
-        Analytics::resetForTests();
-        Advertisement::resetForTests();
-        AbTestAnalytics::resetForTests();
+        engine::StaticState::resetAll();
     }
 
     void step(int frames = 1) {
@@ -207,9 +188,13 @@ TEST_F(StartupTest, BootstrapOpensTheScenePlayerNeedsOnTopOfItself) {
     }
 }
 
-TEST_F(StartupTest, MediationInitializedReachesTheGame) {
+TEST_F(StartupTest, MediationInitializedReachesTheGameEvenAfterTheBootstrapSceneHasGone) {
     answerConsent();
     boot();
+    // The next scene change replaces every scene, the bootstrap scene with it.
+    engine::SceneManager::loadScene("gallery");
+    step(2);
+    ASSERT_EQ(find<InitScript>(), nullptr);
     EXPECT_FALSE(Game::AdSdkInitialized());
     mMediation->reportInitialized();
     EXPECT_TRUE(Game::AdSdkInitialized());
