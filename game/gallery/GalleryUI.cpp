@@ -19,8 +19,11 @@
 #include "game/core/PlatformHelper.h"
 #include "game/core/User.h"
 #include "game/features/missions/DailyMission.h"
+#include "game/features/missions/DailyMissionWindow.h"
 #include "game/features/rvmeter/RvMeter.h"
 #include "game/features/rvmeter/RvMeterScript.h"
+#include "game/features/rvmeter/RvMeterWindow.h"
+#include "game/features/rvmeter/RvRewardBase.h"
 #include "game/gallery/GalleryPictureScript.h"
 #include "game/gallery/GalleryProgressBar.h"
 #include "game/gallery/GalleryScript.h"
@@ -750,10 +753,20 @@ void GalleryUI::showNotEnoughGold() {
     windowMissing("not enough gold", WindowState::NotEnoughGold);
 }
 void GalleryUI::showDailyMission() {
-    windowMissing("daily missions", WindowState::DailyMission);
+    if (DailyMissionWindow::open(mWindows, WindowState::DailyMission))
+        showButtons(false, -1);
 }
+
 void GalleryUI::showRvMeter() {
-    windowMissing("rewarded-video meter", WindowState::RvMeter);
+    mMeterWindow = RvMeterWindow::open(mWindows, WindowState::RvMeter);
+    if (mMeterWindow)
+        showButtons(false, -1);
+}
+
+void GalleryUI::showRvReward(std::shared_ptr<UIWindow> rewardWindow) {
+    // The reward's window comes over the scene as it is: the controls stay hidden from the
+    // meter before it.
+    mWindows.open(std::move(rewardWindow), WindowState::RvReward);
 }
 void GalleryUI::showSettings() {
     windowMissing("settings", WindowState::Settings);
@@ -774,6 +787,22 @@ void GalleryUI::onHide(WindowState closed, bool successfully) {
         if (successfully)
             PlatformHelper::showSystemRateRequest();
         break;
+    case WindowState::RvMeter: {
+        const std::shared_ptr<RvMeterWindow> meter = std::move(mMeterWindow);
+        RvRewardBase* reward = meter && meter->Result() == RvMeterWindow::RvMeterResult::ClaimReward
+                                   ? meter->RvReward()
+                                   : nullptr;
+        if (reward) {
+            // Claiming gives the reward, marks it and saves; a reward without a window of its
+            // own (a secret painting with none left to reveal) has nothing more to show.
+            if (std::shared_ptr<UIWindow> next = RvMeterWindow::claim(*reward)) {
+                showRvReward(std::move(next));
+                if (State() != WindowState::None)
+                    return;
+            }
+        }
+        break;
+    }
     case WindowState::RvReward:
         showRvMeter();
         return;

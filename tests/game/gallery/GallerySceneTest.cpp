@@ -304,3 +304,42 @@ TEST_F(GalleryFixture, ZoomInAndOutOnlyAtRest) {
     EXPECT_FLOAT_EQ(mGallery->Camera.get()->transform().localPosition().z, 0.0f);
     EXPECT_TRUE(mGallery->Pictures[0].get()->FramesObject()->activeSelf());
 }
+
+TEST_F(GalleryFixture, WindowsHideTheControlsAndTheirCloseBringsThemBack) {
+    restore("first", 2);
+    open("first", 1);
+    step(70);
+    GalleryUI* ui = mGallery->GalleryUI.get();
+    struct Case {
+        const char* name;
+        void (GalleryUI::*opener)();
+        GalleryUI::WindowState state;
+    };
+    const Case cases[] = {
+        {"daily missions", &GalleryUI::handleDailyMissionClick,
+         GalleryUI::WindowState::DailyMission},
+        {"the meter", &GalleryUI::handleRvMeterClick, GalleryUI::WindowState::RvMeter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (ui->*c.opener)();
+        step();
+        ASSERT_EQ(ui->State(), c.state);
+        EXPECT_FALSE(ui->LastButtons().main);
+        EXPECT_FALSE(mGallery->Interactable());
+        // Touches do not move the camera while a window is open.
+        const float before = rigX();
+        drag(screenOf(before, 1.0f), -3.0f, 10);
+        up(screenOf(before, 1.0f));
+        EXPECT_FLOAT_EQ(rigX(), before);
+        ui->Windows().CurrentWindow()->hide(false);
+        step(30);
+        EXPECT_EQ(ui->State(), GalleryUI::WindowState::None);
+        EXPECT_TRUE(ui->LastButtons().main);
+        EXPECT_TRUE(mGallery->Interactable());
+    }
+    // A window of a later feature opens nothing and leaves the gallery usable.
+    ui->handleSettingsClick();
+    EXPECT_EQ(ui->State(), GalleryUI::WindowState::None);
+    EXPECT_TRUE(mGallery->Interactable());
+}
