@@ -343,3 +343,27 @@ TEST_F(GalleryFixture, WindowsHideTheControlsAndTheirCloseBringsThemBack) {
     EXPECT_EQ(ui->State(), GalleryUI::WindowState::None);
     EXPECT_TRUE(mGallery->Interactable());
 }
+
+TEST_F(GalleryFixture, AMouseDragsAndFlicksLikeAFinger) {
+    restore("first", 3);
+    open("first", 1);
+    step(70);
+    const float start = rigX();
+    engine::Vec2 at = screenOf(start, 1.0f);
+    const float pixelsPerUnit = screenOf(start + 1.0f, 1.0f).x - at.x;
+    engine::Input::reportMouseMove(at);
+    step();
+    engine::Input::reportMouseButton(0, true);
+    step();
+    EXPECT_FLOAT_EQ(rigX(), start); // pressing moves nothing
+    for (int i = 0; i < 6; ++i) {
+        at.x -= pixelsPerUnit * 0.2f;
+        engine::Input::reportMouseMove(at);
+        step();
+    }
+    EXPECT_GT(rigX(), start + 0.5f);
+    engine::Input::reportMouseButton(0, false);
+    step();
+    settle();
+    EXPECT_FLOAT_EQ(rigX(), spotX(2));
+}
