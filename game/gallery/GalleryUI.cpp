@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
@@ -504,29 +505,35 @@ void GalleryUI::syncFloatTextPosition(engine::Vec3 authorPosition, engine::Vec3 
 void GalleryUI::syncPlayNextAlpha(float alpha) {
     const bool below = alpha < 0.25f;
     const float f = std::clamp(1.0f - 3.0f * alpha, 0.0f, 1.0f);
+    // Every part of a control fades with it (its icons and labels too), each keeping its own
+    // colour; only the images take touches, and only while the control is mostly there.
+    auto fade = [](GameObject* control, float a) {
+        if (control)
+            for (engine::Graphic* g : control->getComponentsInChildren<engine::Graphic>(true))
+                g->setAlpha(a);
+    };
     if (PlayReplayButtonScript* widget = mPlayReplayButtonScript.get()) {
         for (engine::Image* image :
              {widget->PlayButtonImage(), widget->ReplayButtonImage(), widget->VideoButtonImage()})
             if (image)
                 image->setRaycastTarget(below);
         widget->setAlpha(f);
+        fade(&widget->gameObject(), f);
     }
-    if (const UIShowHide* upgrade = mUpgradeButton.get())
-        if (auto* image = upgrade->gameObject().getComponent<engine::Image>()) {
+    if (const UIShowHide* upgrade = mUpgradeButton.get()) {
+        if (auto* image = upgrade->gameObject().getComponent<engine::Image>())
             image->setRaycastTarget(below);
-            image->setColor(engine::Color(1.0f, 1.0f, 1.0f, f));
-        }
-    if (engine::Image* image = mInfoButtonImage.get()) {
-        image->setRaycastTarget(below);
-        image->setColor(engine::Color(1.0f, 1.0f, 1.0f, f));
+        fade(&upgrade->gameObject(), f);
     }
+    if (engine::Image* image = mInfoButtonImage.get())
+        image->setRaycastTarget(below);
+    if (const UIShowHide* info = mInfoButton.get())
+        fade(&info->gameObject(), f);
     const float n = std::clamp(3.0f * std::clamp(alpha, 0.0f, 1.0f) - 2.0f, 0.0f, 1.0f);
     if (engine::Image* image = mNextButton.get()) {
         image->setRaycastTarget(alpha > 0.75f);
-        image->setColor(engine::Color(1.0f, 1.0f, 1.0f, n));
+        fade(&image->gameObject(), n);
     }
-    if (engine::Text* text = mNextButtonText.get())
-        text->setColor(engine::Color(1.0f, 1.0f, 1.0f, n));
 }
 
 // ---------------------------------------------------------------------------------------------
