@@ -13,8 +13,10 @@
 #include <optional>
 #include <string>
 
+class GalleryScript;
 class GameScript;
 class Tessellation;
+class WindowHostBase;
 
 class Autoplay : public engine::Component {
   public:
@@ -24,6 +26,10 @@ class Autoplay : public engine::Component {
     static constexpr int BUTTON_SETTLE_FRAMES = 20;
     // Frames without a level and without anything to tap before the bot stands in for the hub.
     static constexpr int HUB_WAIT_FRAMES = 60;
+    // The same while a hub button is still covered by its screen's fader: the screen fades in
+    // for a second or so, and standing in for the hub meanwhile would skip what its tap
+    // records (the consent screen's answer).
+    static constexpr int FADING_HUB_WAIT_FRAMES = 600;
     // Frames without any progress before the bot gives the level up and starts another.
     static constexpr int STUCK_FRAMES = 60 * 60;
     static constexpr int FINGER = 7;
@@ -67,8 +73,12 @@ class Autoplay : public engine::Component {
 
     GameScript* findLevel();
     void playLevel(GameScript& level);
-    bool tapWindowButton(GameScript& level);
+    // The current window of the scene's window host, if any: its first button of
+    // AutoplayButtons::WINDOW is tapped once it has settled. True while a window is open.
+    bool tapWindowButton();
+    const WindowHostBase* findWindowHost();
     bool tapSceneButton();
+    bool hubButtonUnderFader() const;
     bool tapServiceOverlay();
     bool tapMeterNext();
     bool settledTap(engine::GameObject* button);
@@ -79,8 +89,10 @@ class Autoplay : public engine::Component {
     bool pathClear(engine::Vec2 from, engine::Vec2 to) const;
     void enqueueDrag(engine::Vec2 from, engine::Vec2 to, int moveFrames);
     void enqueueTap(engine::Vec2 at);
-    // The start-up flow and the gallery are not built yet: the bot does what the hub's Play
-    // would do (select the next picture, save) and loads the level scene.
+    GalleryScript* findGallery();
+    void useGallery(GalleryScript& gallery);
+    // With no hub to tap (a scene without one), the bot does what the hub's Play would do
+    // (select the next picture, save) and loads the level scene.
     void standInForHub();
 
     std::deque<Step> mSteps;
@@ -88,6 +100,7 @@ class Autoplay : public engine::Component {
     engine::Ref<engine::GameObject> mVideoPanel; // the reward window the tries count for
     int mVideoTries = 0;
     engine::Ref<GameScript> mLevel;
+    engine::Ref<engine::Component> mHost; // the scene interface that hosts windows
     int mStillFrames = 0;
     engine::Vec3 mLastCameraPosition;
     float mLastFieldOfView = 0.0f;

@@ -3,24 +3,26 @@
 // in one line.
 #include "game/GameComponents.h"
 
-#include "game/core/CoreComponents.h"
+#include "game/core/CoreGameComponents.h"
 #include "game/features/FeaturesComponents.h"
+#include "game/gallery/GalleryComponents.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/fx/LevelFxComponents.h"
 #include "game/level/hud/HudComponents.h"
 #include "game/level/tutorial/TutorialComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/startup/StartupComponents.h"
-#include "game/ui/UiComponents.h"
+#include "game/ui/UiFrameworkComponents.h"
 
 void registerGameComponents() {
-    registerCoreComponents();
-    registerUiComponents();
+    registerCoreGameComponents();
+    registerUiFrameworkComponents();
     registerLevelComponents();
     registerHudComponents();
     registerLevelFxComponents();
     registerTutorialComponents();
     registerStartupComponents();
     registerServicesComponents();
+    registerGalleryComponents();
     registerFeaturesComponents();
 }

@@ -2,6 +2,8 @@
 // completion sequence up to leaving the scene.
 #include "game/level/GameScript.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
@@ -36,6 +38,7 @@
 #include "game/level/GameCameraLerp.h"
 #include "game/level/GameFaderScript.h"
 #include "game/level/ProgressBar.h"
+#include "game/level/PromoSquare.h"
 #include "game/level/SpecialMode.h"
 #include "game/level/TileScript.h"
 #include "game/level/fx/ConfettiScript.h"
@@ -87,7 +90,7 @@ std::string collectionId() {
 GameScript::GameScript() = default;
 GameScript::~GameScript() = default;
 
-int GameScript::InterTimer() {
+float GameScript::InterTimer() {
     return Game::AgressiveAds ? _interTimerAgressive : _interTimer;
 }
 
@@ -123,8 +126,11 @@ void GameScript::onCreate() {
 
     mCameraObject = GameObject::findInScene("camera_object");
     if (mCameraObject)
-        if (GameObject* camera = mCameraObject->find("camera"))
+        if (GameObject* camera = mCameraObject->find("camera")) {
             mCamera = camera->getComponent<engine::Camera>();
+            if (GameObject* fader = camera->find("fader"))
+                mGameFader = fader->getComponent<GameFaderScript>();
+        }
     if (GameObject* backPlane = GameObject::findInScene("backplane"))
         mBackPlaneCollider = backPlane->getComponent<engine::Collider>();
     mLocationObject = GameObject::findInScene("location");
@@ -146,6 +152,8 @@ void GameScript::onCreate() {
     }
     if (GameObject* square = GameObject::findInScene("plinkora_square_rect"))
         mPlinkoraSquareRect = square->rectTransform();
+    // A square shown over the last reward would cover this level's tiles and take their touches.
+    Game::removeSquare();
 
     // Back from the background (an ad, another app): the square would hang over the level.
     mFocusRegained = engine::Engine::onFocusRegained.subscribe([] { Game::removeSquare(); });
@@ -210,14 +218,15 @@ void GameScript::onSceneStarted() {
     if (picture && collection &&
         !museum.isLevelStarted(collection->CollectionId(), picture->IndexInCollection())) {
         museum.setLevelStarted(collection->CollectionId(), picture->IndexInCollection(), true);
-        const int collectionIndex =
+        const int position =
             museumDesc ? museumDesc->indexOfCollection(collection->CollectionId()) : 0;
-        if (picture->IndexInCollection() == 0 && collectionIndex > 0) {
+        if (picture->IndexInCollection() == 0 && position > 0) {
             if (::GameUI* ui = GameUI())
                 ui->showNewCollection();
             Game::EventCollectionUnlocked.raise();
-            Analytics::collectionUnlocked(museumId(), collectionIndex, Game::InterstitialCount,
-                                          Game::RewardedCount);
+            // Analytics counts collections by their configured number, not by list position.
+            Analytics::collectionUnlocked(museumId(), collection->CollectionIndex(),
+                                          Game::InterstitialCount, Game::RewardedCount);
         }
         if (::GameUI* ui = GameUI())
             if (ui->State() == ::GameUI::WindowState::None && picture->IsBoss())
@@ -251,8 +260,8 @@ void GameScript::onSceneStarted() {
 
 void GameScript::readInterTimers() {
     const AdPacing::Intervals intervals = AdPacing::remoteIntervals();
-    _interTimer = static_cast<int32_t>(intervals.interTimer);
-    _interTimerAgressive = static_cast<int32_t>(intervals.interTimerAgressive);
+    _interTimer = intervals.interTimer;
+    _interTimerAgressive = intervals.interTimerAgressive;
     engine::Log::info(engine::logLine("InterTimer = ", InterTimer()));
     engine::Log::info(
         engine::logLine("remoteConfig = ", sdk::Services::remoteConfig().configText()));
@@ -1295,12 +1304,9 @@ engine::Task GameScript::pictureCompleteCoroutine(bool skip) {
         Game::fetchSquare();
         break;
     case AdPacing::SquareAction::Show:
-        if (engine::RectTransform* rect = mPlinkoraSquareRect.get()) {
-            Vec3 corners[4];
-            rect->worldCorners(corners);
-            Game::showSquare(corners[0].x, corners[0].y, corners[2].x - corners[0].x,
-                             corners[2].y - corners[0].y);
-        }
+        if (engine::RectTransform* rect = mPlinkoraSquareRect.get())
+            startSequence(PromoSquare::show(engine::Ref<GameScript>(this),
+                                            engine::Ref<engine::RectTransform>(rect)));
         break;
     case AdPacing::SquareAction::None:
         break;
@@ -1476,7 +1482,7 @@ AdPacing::Context GameScript::adPacingContext() const {
     const Config::PictureDesc* picture = Game::CurrentPictureDesc();
     AdPacing::Context context;
     context.advertisementTime = AdvertisementTime;
-    context.interTimer = static_cast<float>(InterTimer());
+    context.interTimer = InterTimer();
     context.agressiveAds = Game::AgressiveAds;
     context.noAds = Game::NoAds;
     context.indexInWorld = picture ? picture->IndexInWorld() : 0;
@@ -1517,6 +1523,38 @@ void GameScript::loadNextScene(bool reloadMain) {
         reloadMain = false;
     }
     mSceneRequested = true;
-    engine::SceneManager::loadScene(reloadMain ? PlatformHelper::MainScene()
-                                               : nextSceneName(Game::User().KeyCount()));
+    std::string scene =
+        reloadMain ? PlatformHelper::MainScene() : nextSceneName(Game::User().KeyCount());
+    if (::GameUI* ui = GameUI(); ui && ui->FaderScript()) {
+        startSequence(leaveCoroutine(std::move(scene)));
+        return;
+    }
+    engine::SceneManager::loadScene(scene);
 }
+
+// A cut straight from the finished picture to the next scene's veil read as a flash; this
+// lets the picture stand a moment and fades into the veil instead.
+engine::Task GameScript::leaveCoroutine(std::string scene) {
+    co_await engine::wait(LEAVE_HOLD);
+    if (::GameUI* ui = GameUI())
+        if (UIFaderScript* fader = ui->FaderScript()) {
+            const engine::Color back = PlatformHelper::BackColor();
+            fader->setColor(back.r, back.g, back.b);
+            ui->showFader(LEAVE_FADE_SPEED, 0.0f, 1.0f, true);
+        }
+    co_await engine::wait(1.0f / LEAVE_FADE_SPEED);
+    engine::SceneManager::loadScene(scene);
+}
+
+namespace {
+const engine::StaticState::Registration registration{
+    "GameScript", engine::StaticState::Stage::Values, [] {
+        GameScript::AdvertisementTime = 0.0f;
+        GameScript::mHandScale = 1000;
+        GameScript::FromStatic = false;
+        GameScript::GameFinished = false;
+        GameScript::_interTimer = GameScript::DEFAULT_INTER_TIMER;
+        GameScript::_interTimerAgressive = GameScript::DEFAULT_INTER_TIMER;
+        GameScript::CustomTexture.reset();
+    }};
+} // namespace

@@ -63,6 +63,10 @@ class GameScript : public engine::Component {
     static constexpr float BOSS_ZOOM_DELAY = 2.5f;
     static constexpr float BOSS_ZOOM_Z = -13.2f;
     static constexpr float COMPLETE_PAUSE = 1.0f;
+    // Leaving a finished level: the restored picture stays this long, then the screen fades
+    // to the back colour the next scene fades in from, at this speed (alpha per second).
+    static constexpr float LEAVE_HOLD = 0.5f;
+    static constexpr float LEAVE_FADE_SPEED = 2.5f;
     static constexpr int TILE_SORTING_ORDER = 10;
     static constexpr int DRAG_SORTING_ORDER = 100;
     static constexpr int KEY_COUNT_FOR_CHESTS = 3;
@@ -79,9 +83,9 @@ class GameScript : public engine::Component {
     static inline bool FromStatic = false;
     // The last collection of the main museum was just completed.
     static inline bool GameFinished = false;
-    static inline int32_t _interTimer = DEFAULT_INTER_TIMER;
-    static inline int32_t _interTimerAgressive = DEFAULT_INTER_TIMER;
-    static int InterTimer();
+    static inline float _interTimer = DEFAULT_INTER_TIMER;
+    static inline float _interTimerAgressive = DEFAULT_INTER_TIMER;
+    static float InterTimer();
     // A replacement picture for the next level only.
     static inline std::shared_ptr<engine::Texture> CustomTexture;
 
@@ -213,6 +217,7 @@ class GameScript : public engine::Component {
     engine::Task completeTapCoroutine(bool skip);
     engine::Task pictureCompleteCoroutine(bool skip);
     engine::Task pulseCoroutine();
+    engine::Task leaveCoroutine(std::string scene);
     engine::Task flyOutCoroutine();
     engine::Task confettiCoroutine();
     engine::Task pointerCoroutine(engine::Ref<TileScript> tile1, engine::Ref<TileScript> tile2);

@@ -11,7 +11,7 @@
 
 void registerLevelComponents() {
     using engine::ComponentRegistry;
-    ComponentRegistry::add<GameScript>("GameScript").field("GameFader", &GameScript::setGameFader);
+    ComponentRegistry::add<GameScript>("GameScript");
     ComponentRegistry::add<CompleteScript>("CompleteScript");
     // Tiles are made by the controller; the name lets tools and tests find them by type.
     ComponentRegistry::add<TileScript>("TileScript");

@@ -18,7 +18,7 @@ class UIFaderScript;
 class UIShowHide;
 class UIWindow;
 
-class DemoUI : public engine::Component {
+class DemoUI : public engine::Component, public WindowHostOwner {
   public:
     enum class State { None, DemoWindow };
 
@@ -32,6 +32,7 @@ class DemoUI : public engine::Component {
     // Opens the demo window, replacing the one open.
     void openWindow();
 
+    const WindowHostBase& Windows() const override { return mWindows; }
     UIWindow* CurrentWindow() const { return mWindows.CurrentWindow(); }
     State CurrentState() const { return mWindows.State(); }
     UIFaderScript* Fader() const { return mWindows.Fader(); }

@@ -70,7 +70,7 @@ class WindowHostBase {
     // panel.
     bool openWindow(const std::shared_ptr<UIWindow>& window, Backdrop backdrop);
     // The current window closed: the state is reset and the controller told.
-    virtual void onCurrentClosed(bool successfully) = 0;
+    virtual void onCurrentClosed(UIWindow& window, bool successfully) = 0;
     // Nothing is current any more (a failed open, a reset): back to the state without a window.
     virtual void forgetState() = 0;
 
@@ -87,21 +87,42 @@ class WindowHostBase {
     std::shared_ptr<WindowHostBase*> mAlive;
 };
 
+// Implemented by every scene interface that opens windows (next to engine::Component), so that
+// code that knows no particular scene, like the autoplay bot, finds the current window.
+class WindowHostOwner {
+  public:
+    virtual const WindowHostBase& Windows() const = 0;
+
+  protected:
+    ~WindowHostOwner() = default;
+};
+
 // `StateEnum` is the scene's own enumeration of windows; it must have `None`, the state
 // without a window.
 template <class StateEnum> class WindowHost : public WindowHostBase {
     static_assert(std::is_enum_v<StateEnum>, "a window host's states are an enumeration");
 
   public:
-    // Told when the current window closes, with the state it was opened in. It may open the
-    // next window; when it does not, the backdrop comes down after it.
+    // Told when the current window closes, with the state it was opened in (the host is back
+    // in None) and, in the second form, the window itself, for what it leaves behind (a
+    // choice, a result). It may open the next window; when it does not, the backdrop comes
+    // down after it.
     using Closed = std::function<void(StateEnum closed, bool successfully)>;
+    using ClosedWindow = std::function<void(StateEnum closed, UIWindow& window, bool successfully)>;
 
-    explicit WindowHost(Closed onClosed = {}) : mOnClosed(std::move(onClosed)) {}
+    explicit WindowHost(Closed onClosed = {}) {
+        if (onClosed)
+            mOnClosed = [onClosed = std::move(onClosed)](StateEnum closed, UIWindow&,
+                                                         bool successfully) {
+                onClosed(closed, successfully);
+            };
+    }
+    explicit WindowHost(ClosedWindow onClosed) : mOnClosed(std::move(onClosed)) {}
 
     // Closes the current window, shows `window` (over the modal backdrop unless told
     // otherwise) and makes it current in `state`. The window back on success; nullptr when it
-    // built no panel (its template is missing, logged), and the scene is left uncovered.
+    // built no panel (its template is missing, logged), and the scene is left uncovered. None
+    // (a reward with nothing to show) opens nothing and leaves the current window alone.
     template <class Window>
     std::shared_ptr<Window> open(std::shared_ptr<Window> window, StateEnum state,
                                  Backdrop backdrop = Backdrop::Modal) {
@@ -115,14 +136,14 @@ template <class StateEnum> class WindowHost : public WindowHostBase {
     StateEnum State() const { return mState; }
 
   private:
-    void onCurrentClosed(bool successfully) override {
+    void onCurrentClosed(UIWindow& window, bool successfully) override {
         const StateEnum closed = mState;
         mState = StateEnum::None;
         if (mOnClosed)
-            mOnClosed(closed, successfully);
+            mOnClosed(closed, window, successfully);
     }
     void forgetState() override { mState = StateEnum::None; }
 
-    Closed mOnClosed;
+    ClosedWindow mOnClosed;
     StateEnum mState = StateEnum::None;
 };

@@ -31,6 +31,10 @@ class DailyMission {
 
     // Created on first use, which reads the mission configuration.
     static DailyMission& Inst();
+    // The "dailymission" element of the save file.
+    static void registerSaveSection();
+    // Drops the instance with its subscriptions; the next use makes a new one (tests).
+    static void resetForTests();
 
     DailyMission();
     ~DailyMission();

@@ -587,13 +587,6 @@ WindowHostBase::Backdrop GameUI::modalBackdrop() {
     return Game::ChromaKey ? WindowHostBase::Backdrop::None : WindowHostBase::Backdrop::Modal;
 }
 
-void GameUI::onHide(WindowState closed, bool successfully) {
-    (void)closed;
-    (void)successfully;
-    // Only the developer panel hands over to another window (its photo), and it is not part
-    // of this build, so every close uncovers the scene (the host lifts the backdrop).
-}
-
 void GameUI::unavailableWindow(const char* name) {
     engine::Log::info(std::string("GameUI: ") + name + " is not part of this build");
 }

@@ -11,8 +11,8 @@
 #include "engine/core/Sequence.h"
 #include "game/ui/WindowHost.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +36,7 @@ class UIShowHide;
 class UIWindow;
 class PictureGiftIconScript;
 
-class GameUI : public engine::Component {
+class GameUI : public engine::Component, public WindowHostOwner {
   public:
     enum class WindowState : int32_t {
         None = 0,
@@ -111,6 +111,7 @@ class GameUI : public engine::Component {
     void pickVideo() {}
 
     // --- State ------------------------------------------------------------------------------
+    const WindowHostBase& Windows() const override { return mWindows; }
     WindowState State() const { return mWindows.State(); }
     UIWindow* CurrentWindow() const { return mWindows.CurrentWindow(); }
     float Progress() const { return mProgress; }
@@ -144,13 +145,18 @@ class GameUI : public engine::Component {
     static constexpr float COLLECT_PAUSE = 0.5f;
     static constexpr float KEY_PAUSE = 0.5f;
 
-    // The steps the gold is counted in: 10 up to 500, 50 above.
-    static int32_t coinChunk(int32_t rewardGold) { return rewardGold <= 500 ? 10 : 50; }
+    // The count-up takes at most this many steps of COIN_INTERVAL, however large the reward.
+    static constexpr int32_t MAX_COIN_STEPS = 100;
+    // The steps the gold is counted in: 10 up to 500, 50 above, and larger ones where those
+    // would take more than MAX_COIN_STEPS (the last step takes what is left).
+    static int32_t coinChunk(int32_t rewardGold) {
+        const int32_t chunk = rewardGold <= 500 ? 10 : 50;
+        const int32_t capped = rewardGold / MAX_COIN_STEPS + (rewardGold % MAX_COIN_STEPS != 0);
+        return std::max(chunk, capped);
+    }
 
   private:
     void setUp();
-    // The current window closed (the host has reset the state).
-    void onHide(WindowState closed, bool successfully);
     // The backdrop a modal window gets: none while the scene is filmed against the chroma key.
     static WindowHostBase::Backdrop modalBackdrop();
     void onSkipVideoWatched();
@@ -178,8 +184,10 @@ class GameUI : public engine::Component {
     engine::Ref<engine::Text> mGoldBarText;
     engine::Ref<PulseScript> mGoldBarPulse;
     engine::Ref<::SafeAreaScript> mSafeAreaScript;
-    WindowHost<WindowState> mWindows{
-        [this](WindowState closed, bool successfully) { onHide(closed, successfully); }};
+    // No window of the level hands over to another (the developer panel, which would open its
+    // photo, is not part of this build), so a close needs nothing beyond what the host does:
+    // the backdrop comes down.
+    WindowHost<WindowState> mWindows;
     engine::Ref<UIShowHide> mPlayButton;
     engine::Ref<engine::Animator> mSpecialEndLevelButton;
     engine::Ref<engine::Text> mSpecialGreeting;

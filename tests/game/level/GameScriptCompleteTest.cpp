@@ -268,7 +268,8 @@ TEST_F(GameScriptCompleteTest, FinishedLevelRecordsOnceAndPicksTheNextScene) {
         EXPECT_EQ(GalleryScript::FinishedLevel, c.mode);
         EXPECT_EQ(Game::User().MainMuseum().getProgress("first"), c.progress);
         EXPECT_EQ(Game::LocalSessionLevelCounter, 1);
-        step(2);
+        // The level fades out before the next scene comes.
+        stepUntil([] { return activeScene() != "level_test"; }, 120);
         EXPECT_EQ(activeScene(), c.scene);
         TearDown();
     }

@@ -1,5 +1,5 @@
 // The interface framework's component types and the fields templates may set on them.
-#include "game/ui/UiComponents.h"
+#include "game/ui/UiFrameworkComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/ui/DemoUI.h"
@@ -11,7 +11,7 @@
 
 using engine::ComponentRegistry;
 
-void registerUiComponents() {
+void registerUiFrameworkComponents() {
     ComponentRegistry::add<UIAffector>("UIAffector");
     ComponentRegistry::add<UIShowHide>("UIShowHide")
         .field("Visible", &UIShowHide::Visible)

@@ -2,4 +2,4 @@
 // animator, safe area, delayed buttons) and the demo scene's interface.
 #pragma once
 
-void registerUiComponents();
+void registerUiFrameworkComponents();
