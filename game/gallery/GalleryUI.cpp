@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
@@ -19,8 +20,11 @@
 #include "game/core/PlatformHelper.h"
 #include "game/core/User.h"
 #include "game/features/missions/DailyMission.h"
+#include "game/features/missions/DailyMissionWindow.h"
 #include "game/features/rvmeter/RvMeter.h"
 #include "game/features/rvmeter/RvMeterScript.h"
+#include "game/features/rvmeter/RvMeterWindow.h"
+#include "game/features/rvmeter/RvRewardBase.h"
 #include "game/gallery/GalleryPictureScript.h"
 #include "game/gallery/GalleryProgressBar.h"
 #include "game/gallery/GalleryScript.h"
@@ -37,8 +41,6 @@
 using engine::GameObject;
 
 namespace {
-
-constexpr const char* FADER_TEMPLATE = "ui/ui_fader_pref";
 
 template <class T> engine::Ref<T> componentAt(GameObject* root, std::string_view path) {
     GameObject* object = root ? root->find(path) : nullptr;
@@ -271,16 +273,8 @@ void GalleryUI::onCreate() {
     if (auto* text = mNextButtonText.get())
         text->setText(localized("next"));
 
-    // 10. The fader.
-    if (GameObject* fader = engine::instantiate(FADER_TEMPLATE, &canvas->transform())) {
-        fader->setName("ui_fader");
-        mFaderScript = fader->getComponent<UIFaderScript>();
-        if (auto* script = mFaderScript.get()) {
-            script->InitAlpha = 0.0f;
-            script->setSpeed(1.0f);
-            script->HideOnStart = true;
-        }
-    }
+    // 10. The fader, which the window host also raises as the windows' backdrop.
+    mWindows.createFader(canvas);
 
     // 11. Gold.
     showGold();
@@ -511,29 +505,35 @@ void GalleryUI::syncFloatTextPosition(engine::Vec3 authorPosition, engine::Vec3 
 void GalleryUI::syncPlayNextAlpha(float alpha) {
     const bool below = alpha < 0.25f;
     const float f = std::clamp(1.0f - 3.0f * alpha, 0.0f, 1.0f);
+    // Every part of a control fades with it (its icons and labels too), each keeping its own
+    // colour; only the images take touches, and only while the control is mostly there.
+    auto fade = [](GameObject* control, float a) {
+        if (control)
+            for (engine::Graphic* g : control->getComponentsInChildren<engine::Graphic>(true))
+                g->setAlpha(a);
+    };
     if (PlayReplayButtonScript* widget = mPlayReplayButtonScript.get()) {
         for (engine::Image* image :
              {widget->PlayButtonImage(), widget->ReplayButtonImage(), widget->VideoButtonImage()})
             if (image)
                 image->setRaycastTarget(below);
         widget->setAlpha(f);
+        fade(&widget->gameObject(), f);
     }
-    if (const UIShowHide* upgrade = mUpgradeButton.get())
-        if (auto* image = upgrade->gameObject().getComponent<engine::Image>()) {
+    if (const UIShowHide* upgrade = mUpgradeButton.get()) {
+        if (auto* image = upgrade->gameObject().getComponent<engine::Image>())
             image->setRaycastTarget(below);
-            image->setColor(engine::Color(1.0f, 1.0f, 1.0f, f));
-        }
-    if (engine::Image* image = mInfoButtonImage.get()) {
-        image->setRaycastTarget(below);
-        image->setColor(engine::Color(1.0f, 1.0f, 1.0f, f));
+        fade(&upgrade->gameObject(), f);
     }
+    if (engine::Image* image = mInfoButtonImage.get())
+        image->setRaycastTarget(below);
+    if (const UIShowHide* info = mInfoButton.get())
+        fade(&info->gameObject(), f);
     const float n = std::clamp(3.0f * std::clamp(alpha, 0.0f, 1.0f) - 2.0f, 0.0f, 1.0f);
     if (engine::Image* image = mNextButton.get()) {
         image->setRaycastTarget(alpha > 0.75f);
-        image->setColor(engine::Color(1.0f, 1.0f, 1.0f, n));
+        fade(&image->gameObject(), n);
     }
-    if (engine::Text* text = mNextButtonText.get())
-        text->setColor(engine::Color(1.0f, 1.0f, 1.0f, n));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -760,52 +760,61 @@ void GalleryUI::showNotEnoughGold() {
     windowMissing("not enough gold", WindowState::NotEnoughGold);
 }
 void GalleryUI::showDailyMission() {
-    windowMissing("daily missions", WindowState::DailyMission);
+    if (DailyMissionWindow::open(mWindows, WindowState::DailyMission))
+        showButtons(false, -1);
 }
+
 void GalleryUI::showRvMeter() {
-    windowMissing("rewarded-video meter", WindowState::RvMeter);
+    mMeterWindow = RvMeterWindow::open(mWindows, WindowState::RvMeter);
+    if (mMeterWindow)
+        showButtons(false, -1);
+}
+
+void GalleryUI::showRvReward(std::shared_ptr<UIWindow> rewardWindow) {
+    // The reward's window comes over the scene as it is: the controls stay hidden from the
+    // meter before it.
+    mWindows.open(std::move(rewardWindow), WindowState::RvReward);
 }
 void GalleryUI::showSettings() {
     windowMissing("settings", WindowState::Settings);
 }
 
-void GalleryUI::onHide(bool successfully) {
+void GalleryUI::onHide(WindowState closed, bool successfully) {
+    // What the window leads to; when nothing else opens, the host lowers the backdrop.
     const GalleryScript* gallery = mGallery.get();
     const int n = gallery ? gallery->getNearestSpot() : -1;
-    switch (mState) {
-    case WindowState::RichCollections:
-        mState = WindowState::None;
-        showButtons(true, n);
-        break;
+    switch (closed) {
     case WindowState::LockedCollection:
-        if (successfully) {
+        if (successfully)
             handlePlayClick();
-            break;
-        }
-        mState = WindowState::None;
-        showRichCollections();
+        else
+            showRichCollections();
         return;
     case WindowState::Congratulations:
         if (successfully)
             PlatformHelper::showSystemRateRequest();
-        showButtons(true, n);
         break;
-    case WindowState::DailyMission:
-        showButtons(true, n);
-        mState = WindowState::None;
-        return;
-    case WindowState::RvMeter:
-        showButtons(true, n);
+    case WindowState::RvMeter: {
+        const std::shared_ptr<RvMeterWindow> meter = std::move(mMeterWindow);
+        RvRewardBase* reward = meter && meter->Result() == RvMeterWindow::RvMeterResult::ClaimReward
+                                   ? meter->RvReward()
+                                   : nullptr;
+        if (reward) {
+            // Claiming gives the reward, marks it and saves; a reward without a window of its
+            // own (a secret painting with none left to reveal) has nothing more to show.
+            if (std::shared_ptr<UIWindow> next = RvMeterWindow::claim(*reward)) {
+                showRvReward(std::move(next));
+                if (State() != WindowState::None)
+                    return;
+            }
+        }
         break;
+    }
     case WindowState::RvReward:
-        mState = WindowState::None;
         showRvMeter();
         return;
     default:
-        showButtons(true, n);
         break;
     }
-    if (UIFaderScript* fader = mFaderScript.get())
-        fader->startHiding();
-    mState = WindowState::None;
+    showButtons(true, n);
 }

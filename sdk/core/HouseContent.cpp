@@ -2,6 +2,7 @@
 #include "sdk/core/HouseContent.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticState.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
@@ -165,3 +166,8 @@ void HouseContent::drawCard(GameObject* parent, const HousePromotion* promotion,
 }
 
 } // namespace sdk
+
+namespace {
+const engine::StaticState::Registration registration{
+    "sdk::HouseContent", engine::StaticState::Stage::Values, [] { sdk::HouseContent::clear(); }};
+} // namespace
