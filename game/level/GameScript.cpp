@@ -64,10 +64,6 @@ void playSound(SoundManager::Effect effect) {
     SoundManager::GetInstance().Play(effect);
 }
 
-int sign(int v) {
-    return (v > 0) - (v < 0);
-}
-
 float smoothStep(float p) {
     return 3.0f * p * p - 2.0f * p * p * p;
 }
@@ -760,8 +756,7 @@ void GameScript::developerKeys() {
 // Touches and moves
 
 void GameScript::processInputState(State state, State lastState) {
-    if (state != State::None && mCurrentDragMode == DragMode::None &&
-        engine::EventSystem::isPointerOverGameObject())
+    if (state != State::None && !mDrag.dragging() && engine::EventSystem::isPointerOverGameObject())
         return;
     if (state != lastState) {
         if (state == State::Navigate)
@@ -788,199 +783,38 @@ void GameScript::handleTouchDown(std::optional<Vec3> wpcurr) {
     if (TouchLocked())
         return;
     stopPointerCoroutine();
-    settleDrag();
-    ::Tessellation* board = Tessellation();
-    std::optional<IntVec2> cell;
-    if (wpcurr)
-        cell = board->hitCell(Vec2(wpcurr->x, wpcurr->y));
-    mFocusedTile = cell ? board->getTile(cell->x, cell->y) : nullptr;
-    if (TileScript* tile = mFocusedTile.get())
-        mFocusedInitialPosition = tile->transform().localPosition();
+    mDrag.settle();
+    mDrag.focus(*Tessellation(), wpcurr);
 }
 
 void GameScript::handleTouchMove(Vec3 wpbegin, Vec3 wpcurr, Vec3 wplast) {
     (void)wplast;
-    TileScript* focused = mFocusedTile.get();
     ::Tessellation* board = Tessellation();
-    if (TouchLocked() || mComplete || !focused || !board)
+    if (TouchLocked() || mComplete || !mDrag.FocusedTile() || !board)
         return;
     const float dx = wpcurr.x - wpbegin.x;
     const float dy = wpcurr.y - wpbegin.y;
 
-    if (mCurrentDragMode == DragMode::None) {
+    if (!mDrag.dragging()) {
         if (const SpecialMode::Level* special = SpecialMode::Inst().Current())
             if (special->MoveRestriction() != 0 && special->MovesLeft() < 1)
                 return;
-        DragMode mode = DragMode::None;
-        if (std::abs(dy) > std::abs(dx) && !board->isComplete(false)) {
-            if (std::abs(dy) <= DRAG_THRESHOLD)
-                return;
-            mode = DragMode::Vertical;
-        } else {
-            if (std::abs(dx) <= DRAG_THRESHOLD || board->isComplete(true))
-                return;
-            mode = DragMode::Horizontal;
-        }
-        mCurrentDragMode = mode;
+        const DragMode mode = BoardDrag::chooseMode(*board, dx, dy);
+        if (mode == DragMode::None)
+            return;
         playSound(SoundManager::Effect::TileStartTouch);
-        capture(mode == DragMode::Horizontal);
-        updateCapturedBounds();
-        for (const auto& ref : mCaptured)
-            if (TileScript* tile = ref.get())
-                tile->setSortingOrder(DRAG_SORTING_ORDER);
-        mLayoutShot.emplace(*board);
+        mDrag.begin(*board, mode, Game::HardmodeAvailable && Game::Hardmode);
     }
-
-    const Vec3 f =
-        board->getTargetPosition(focused->CurrentPosition().x, focused->CurrentPosition().y);
-    const bool horizontal = mCurrentDragMode == DragMode::Horizontal;
-    for (const auto& ref : mCaptured) {
-        TileScript* tile = ref.get();
-        if (!tile)
-            continue;
-        const Vec3 t =
-            board->getTargetPosition(tile->CurrentPosition().x, tile->CurrentPosition().y);
-        const Vec3 local = tile->transform().localPosition();
-        if (horizontal)
-            tile->transform().setLocalPosition(
-                Vec3(t.x - f.x + dx + mFocusedInitialPosition.x, local.y, DRAG_LIFT));
-        else
-            tile->transform().setLocalPosition(
-                Vec3(local.x, t.y - f.y + dy + mFocusedInitialPosition.y, DRAG_LIFT));
-    }
-
-    const Vec3 focusedLocal = focused->transform().localPosition();
-    const std::optional<IntVec2> c = board->hitCell(Vec2(focusedLocal.x, focusedLocal.y));
-    if (!c)
-        return;
-    const IntVec2 fp = focused->CurrentPosition();
-    const int tx =
-        std::clamp(c->x, fp.x - mCapturedLT.x,
-                   std::max(fp.x - mCapturedLT.x, board->Width() - 1 - (mCapturedRB.x - fp.x)));
-    const int ty =
-        std::clamp(c->y, fp.y - mCapturedLT.y,
-                   std::max(fp.y - mCapturedLT.y, board->Height() - 1 - (mCapturedRB.y - fp.y)));
-    if (tx == fp.x && ty == fp.y)
-        return;
-    const int l = horizontal ? tx - fp.x : 0;
-    const int h = horizontal ? 0 : ty - fp.y;
-    if (l == 0 && h == 0)
-        return;
-
-    std::vector<TileScript*> displaced;
-    for (const auto& ref : board->Tiles()) {
-        TileScript* tile = ref.get();
-        if (!tile)
-            continue;
-        const IntVec2 cur = tile->CurrentPosition();
-        if (horizontal) {
-            if ((l > 0 && cur.x > mCapturedRB.x && cur.x <= mCapturedRB.x + l) ||
-                (l < 0 && cur.x >= mCapturedLT.x + l && cur.x < mCapturedLT.x))
-                displaced.push_back(tile);
-        } else {
-            if ((h > 0 && cur.y > mCapturedRB.y && cur.y <= mCapturedRB.y + h) ||
-                (h < 0 && cur.y >= mCapturedLT.y + h && cur.y < mCapturedLT.y))
-                displaced.push_back(tile);
-        }
-    }
-    const int blockWidth = mCapturedRB.x - mCapturedLT.x + 1;
-    const int blockHeight = mCapturedRB.y - mCapturedLT.y + 1;
-    for (const auto& ref : mCaptured)
-        if (TileScript* tile = ref.get())
-            tile->setCurrentPosition(tile->CurrentPosition() + IntVec2(l, h));
-    for (TileScript* tile : displaced) {
-        tile->finishFlight();
-        tile->setCurrentPosition(tile->CurrentPosition() -
-                                 IntVec2(sign(l) * blockWidth, sign(h) * blockHeight));
-        tile->flyHome(true);
-    }
-    updateCapturedBounds();
+    mDrag.follow(*board, dx, dy);
 }
 
 void GameScript::capture(bool horizontal) {
-    mCaptured.clear();
-    TileScript* focused = mFocusedTile.get();
-    const ::Tessellation* board = Tessellation();
-    if (!focused || !board)
-        return;
-    const bool hard = Game::HardmodeAvailable && Game::Hardmode;
-    const IntVec2 f = focused->CurrentPosition();
-    std::vector<int> lines{horizontal ? f.x : f.y};
-    const int count = horizontal ? board->Width() : board->Height();
-    auto at = [&](int i) { return horizontal ? board->getTile(i, f.y) : board->getTile(f.x, i); };
-    if (!hard) {
-        const TileScript* previous = focused;
-        for (int i = (horizontal ? f.x : f.y) + 1; i < count; ++i) {
-            const TileScript* tile = at(i);
-            if (!tile || !::Tessellation::isRightNeighbors(previous, tile, horizontal))
-                break;
-            lines.push_back(i);
-            previous = tile;
-        }
-        previous = focused;
-        for (int i = (horizontal ? f.x : f.y) - 1; i >= 0; --i) {
-            const TileScript* tile = at(i);
-            if (!tile || !::Tessellation::isRightNeighbors(tile, previous, horizontal))
-                break;
-            lines.push_back(i);
-            previous = tile;
-        }
-    }
-    // Tiles by line, so every captured line is picked up whole.
-    const int across = horizontal ? board->Height() : board->Width();
-    std::vector<std::vector<TileScript*>> byLine(static_cast<size_t>(count));
-    for (const auto& ref : board->Tiles())
-        if (TileScript* tile = ref.get()) {
-            const int line = horizontal ? tile->CurrentPosition().x : tile->CurrentPosition().y;
-            if (line >= 0 && line < count)
-                byLine[static_cast<size_t>(line)].push_back(tile);
-        }
-    mCaptured.reserve(lines.size() * static_cast<size_t>(across));
-    for (int line : lines) {
-        std::vector<TileScript*>& tiles = byLine[static_cast<size_t>(line)];
-        std::sort(tiles.begin(), tiles.end(), [horizontal](TileScript* a, TileScript* b) {
-            return horizontal ? a->CurrentPosition().y < b->CurrentPosition().y
-                              : a->CurrentPosition().x < b->CurrentPosition().x;
-        });
-        for (TileScript* tile : tiles) {
-            // A tile still landing from the last move is picked up from its cell.
-            tile->finishFlight();
-            mCaptured.push_back(tile);
-        }
-    }
+    if (const ::Tessellation* board = Tessellation())
+        mDrag.capture(*board, horizontal, Game::HardmodeAvailable && Game::Hardmode);
 }
 
 void GameScript::updateCapturedBounds() {
-    mCapturedLT = {};
-    mCapturedRB = {};
-    bool first = true;
-    for (const auto& ref : mCaptured) {
-        const TileScript* tile = ref.get();
-        if (!tile)
-            continue;
-        const IntVec2 p = tile->CurrentPosition();
-        if (first) {
-            mCapturedLT = mCapturedRB = p;
-            first = false;
-            continue;
-        }
-        mCapturedLT = {std::min(mCapturedLT.x, p.x), std::min(mCapturedLT.y, p.y)};
-        mCapturedRB = {std::max(mCapturedRB.x, p.x), std::max(mCapturedRB.y, p.y)};
-    }
-}
-
-void GameScript::settleDrag() {
-    for (const auto& ref : mCaptured)
-        if (TileScript* tile = ref.get()) {
-            tile->flyHome(false);
-            tile->setSortingOrder(TILE_SORTING_ORDER);
-        }
-    mCaptured.clear();
-    mCapturedLT = {};
-    mCapturedRB = {};
-    mFocusedTile = nullptr;
-    mCurrentDragMode = DragMode::None;
-    mLayoutShot.reset();
+    mDrag.updateCapturedBounds();
 }
 
 void GameScript::handleTouchUp(std::optional<Vec3> wpcurr) {
@@ -991,12 +825,12 @@ void GameScript::handleTouchUp(std::optional<Vec3> wpcurr) {
             ui->setProgress(board->calcProgress());
     if (TouchLocked() || mComplete) {
         // The drag may have been overtaken (a skip, the meter): its tiles still land.
-        settleDrag();
+        mDrag.settle();
         return;
     }
 
-    const bool moved = mCurrentDragMode != DragMode::None;
-    const bool horizontal = mCurrentDragMode == DragMode::Horizontal;
+    const bool moved = mDrag.dragging();
+    const bool horizontal = mDrag.CurrentDragMode() == DragMode::Horizontal;
     if (moved) {
         if (Game::CurrentLevelMoves == 0)
             Analytics::levelStarted(museumId(), collectionId(), levelId());
@@ -1007,9 +841,7 @@ void GameScript::handleTouchUp(std::optional<Vec3> wpcurr) {
         if (std::optional<std::string> churn =
                 mChurn.eventForMove(Game::CurrentLevelMoves, Game::CurrentLevelIndex() + 1))
             Analytics::levelChurn(*churn);
-        for (const auto& ref : mCaptured)
-            if (TileScript* tile = ref.get())
-                tile->flyHome(false);
+        mDrag.land();
     } else if (board->SecretKeyTile() && wpcurr) {
         const std::optional<IntVec2> cell = board->hitCell(Vec2(wpcurr->x, wpcurr->y));
         TileScript* tile = cell ? board->getTile(cell->x, cell->y) : nullptr;
@@ -1023,14 +855,7 @@ void GameScript::handleTouchUp(std::optional<Vec3> wpcurr) {
         }
     }
 
-    for (const auto& ref : mCaptured)
-        if (TileScript* tile = ref.get())
-            tile->setSortingOrder(TILE_SORTING_ORDER);
-    mCaptured.clear();
-    mCapturedLT = {};
-    mCapturedRB = {};
-    mFocusedTile = nullptr;
-    mCurrentDragMode = DragMode::None;
+    mDrag.release();
 
     if (!mComplete && board->isComplete()) {
         if (mCurrentTessellation + 1 < static_cast<int32_t>(mTessellations.size())) {
@@ -1041,16 +866,16 @@ void GameScript::handleTouchUp(std::optional<Vec3> wpcurr) {
                     bar->OnNextBossStep(mCurrentTessellation);
             playSound(SoundManager::Effect::BossStepComplete);
             // The finished board's seams pay nothing more.
-            mLayoutShot.reset();
+            mDrag.dropLayoutShot();
             return;
         }
         completeByPlay();
     }
 
-    if (mLayoutShot) {
+    if (const ::LayoutShot* before = mDrag.LayoutShot()) {
         if (moved) {
             const ::LayoutShot now(*board);
-            const std::vector<int> joined = now.getDiff(*mLayoutShot, horizontal);
+            const std::vector<int> joined = now.getDiff(*before, horizontal);
             if (joined.empty()) {
                 playSound(SoundManager::Effect::TileEndTouch);
             } else {
@@ -1075,7 +900,7 @@ void GameScript::handleTouchUp(std::optional<Vec3> wpcurr) {
                 }
             }
         }
-        mLayoutShot.reset();
+        mDrag.dropLayoutShot();
     }
 
     startPointerCoroutine();
@@ -1159,7 +984,7 @@ void GameScript::cheatComplete() {
     // A second skip, F1 after the last move or a late reward changes nothing.
     if (mComplete || mTessellations.empty())
         return;
-    settleDrag();
+    mDrag.settle();
     const bool flyingIn = mFlyInCoroutine.running();
     if (flyingIn)
         stopSequence(mFlyInCoroutine);

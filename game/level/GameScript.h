@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "game/level/BoardDrag.h"
 #include "game/level/Churn.h"
 #include "game/level/InputHandler.h"
 #include "game/level/IntVec2.h"
@@ -42,7 +43,7 @@ class TileScript;
 
 class GameScript : public engine::Component {
   public:
-    enum class DragMode : int32_t { None = 0, Horizontal = 1, Vertical = 2 };
+    using DragMode = BoardDrag::DragMode;
 
     // --- Level geometry and timing -----------------------------------------------------------
     static constexpr float GAME_BOUNDS_X = 5.6111107f;
@@ -54,17 +55,15 @@ class GameScript : public engine::Component {
     static constexpr float BOSS_OFFSET_X = 2.8055553f;
     static constexpr float BOSS_OFFSET_Y = 10.0f;
     static constexpr int BOSS_BOARDS = 4;
-    // A finger must travel this far on the board plane (a board is 5.61 wide) to start a drag.
-    static constexpr float DRAG_THRESHOLD = 0.1f;
-    // Dragged tiles float this far towards the camera.
-    static constexpr float DRAG_LIFT = -0.25f;
+    static constexpr float DRAG_THRESHOLD = BoardDrag::DRAG_THRESHOLD;
+    static constexpr float DRAG_LIFT = BoardDrag::DRAG_LIFT;
     static constexpr float RAYCAST_DISTANCE = 1000.0f;
     static constexpr float SKIP_OFFER_SECONDS = 30.0f;
     static constexpr float BOSS_ZOOM_DELAY = 2.5f;
     static constexpr float BOSS_ZOOM_Z = -13.2f;
     static constexpr float COMPLETE_PAUSE = 1.0f;
-    static constexpr int TILE_SORTING_ORDER = 10;
-    static constexpr int DRAG_SORTING_ORDER = 100;
+    static constexpr int TILE_SORTING_ORDER = BoardDrag::TILE_SORTING_ORDER;
+    static constexpr int DRAG_SORTING_ORDER = BoardDrag::DRAG_SORTING_ORDER;
     static constexpr int KEY_COUNT_FOR_CHESTS = 3;
     static constexpr int DEFAULT_INTER_TIMER = 30;
 
@@ -114,14 +113,15 @@ class GameScript : public engine::Component {
     engine::RectTransform* PlinkoraSquareRect() const { return mPlinkoraSquareRect.get(); }
 
     // --- Drag state ------------------------------------------------------------------------------
-    TileScript* FocusedTile() const { return mFocusedTile.get(); }
-    engine::Vec3 FocusedInitialPosition() const { return mFocusedInitialPosition; }
-    DragMode CurrentDragMode() const { return mCurrentDragMode; }
+    const ::BoardDrag& Drag() const { return mDrag; }
+    TileScript* FocusedTile() const { return mDrag.FocusedTile(); }
+    engine::Vec3 FocusedInitialPosition() const { return mDrag.FocusedInitialPosition(); }
+    DragMode CurrentDragMode() const { return mDrag.CurrentDragMode(); }
     // The picked-up tiles; empty when nothing is captured.
-    const std::vector<engine::Ref<TileScript>>& Captured() const { return mCaptured; }
-    IntVec2 CapturedLT() const { return mCapturedLT; }
-    IntVec2 CapturedRB() const { return mCapturedRB; }
-    const ::LayoutShot* LayoutShot() const { return mLayoutShot ? &*mLayoutShot : nullptr; }
+    const std::vector<engine::Ref<TileScript>>& Captured() const { return mDrag.Captured(); }
+    IntVec2 CapturedLT() const { return mDrag.CapturedLT(); }
+    IntVec2 CapturedRB() const { return mDrag.CapturedRB(); }
+    const ::LayoutShot* LayoutShot() const { return mDrag.LayoutShot(); }
 
     // --- Level state -----------------------------------------------------------------------------
     bool Complete() const { return mComplete; }
@@ -232,8 +232,6 @@ class GameScript : public engine::Component {
     void initGiftIcon();
     void developerKeys();
     void completeByPlay();
-    // Drops the drag: captured tiles land on their cells and everything is forgotten.
-    void settleDrag();
     void showInterstitial(const std::string& place, std::function<void()> after);
     engine::Animator* cameraAnimator() const;
     void triggerCamera(const char* trigger);
@@ -255,13 +253,7 @@ class GameScript : public engine::Component {
     engine::Ref<engine::GameObject> mBackgroundObject;
     engine::Ref<engine::RectTransform> mPlinkoraSquareRect;
 
-    engine::Ref<TileScript> mFocusedTile;
-    std::vector<engine::Ref<TileScript>> mCaptured;
-    engine::Vec3 mFocusedInitialPosition;
-    DragMode mCurrentDragMode = DragMode::None;
-    IntVec2 mCapturedLT;
-    IntVec2 mCapturedRB;
-    std::optional<::LayoutShot> mLayoutShot;
+    ::BoardDrag mDrag;
 
     engine::SequenceHandle mFlyInCoroutine;
     engine::SequenceHandle mPulseCoroutine;
