@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace engine {
 class Animator;
 class Canvas;
 class GameObject;
+class RectTransform;
 class Text;
 class Texture;
 } // namespace engine
@@ -57,7 +59,7 @@ class GameUI : public engine::Component {
     void onCreate() override;
     void onDestroy() override;
 
-    // --- Set by and called from the level controller ----------------------------------------
+    // --- Set by the level controller; the HUD then follows its events ----------------------
     ::GameScript* GameScript() const { return mGameScript.get(); }
     void setGameScript(::GameScript* gameScript);
 
@@ -118,7 +120,16 @@ class GameUI : public engine::Component {
     bool DoubleReward() const { return mDoubleReward; }
     int32_t CheatButtonClickCounter() const { return mCheatButtonClickCounter; }
     bool RewardCollecting() const { return mCollectStarted; }
-    bool LevelFinished() const { return mLevelFinished; }
+    // The level controller has recorded the level's result.
+    bool LevelFinished() const;
+    // No modal window's backdrop is up.
+    bool FaderHidden() const;
+    // The canvas and its "game_area", which a flat camera fits the board into.
+    engine::RectTransform* CanvasRect() const;
+    engine::RectTransform* GameAreaRect() const;
+    // The lowest screen height (pixels from the bottom) the shown controls along the top of
+    // the screen reach down to; none when none is shown.
+    std::optional<float> TopControlsBottom() const;
 
     engine::Canvas* Canvas() const { return mCanvas.get(); }
     engine::GameObject* SafeArea() const { return mSafeArea.get(); }
@@ -149,6 +160,7 @@ class GameUI : public engine::Component {
 
   private:
     void setUp();
+    void showGui(bool visible);
     // The host protocol: the old window closes, the backdrop comes up when asked, the new
     // window shows and becomes current.
     void openWindow(const std::shared_ptr<UIWindow>& window, WindowState state, bool modalFader,
@@ -196,7 +208,6 @@ class GameUI : public engine::Component {
     // Once-only guards of the end-of-level flow and the skip.
     bool mCompleteStarted = false;
     bool mCollectStarted = false;
-    bool mLevelFinished = false;
     bool mRewardShown = false;
     bool mSkipPending = false;
     bool mSkipDone = false;
