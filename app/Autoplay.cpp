@@ -1,6 +1,8 @@
 // The autoplay bot: plans from the board it reads, acts only through injected touches.
 #include "app/Autoplay.h"
 
+#include "app/AutoplayButtons.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -23,6 +25,7 @@
 #include "game/startup/SceneButtonScript.h"
 #include "game/ui/UIFaderScript.h"
 #include "game/ui/UIWindow.h"
+#include "game/ui/WindowHost.h"
 #include "sdk/core/DialogOverlayScript.h"
 #include "sdk/core/OverlayCanvas.h"
 
@@ -38,14 +41,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-
-// The buttons that move a level's windows on without spending anything, best first: collecting
-// the plain reward, confirming, going on, closing.
-constexpr std::array<const char*, 5> WINDOW_BUTTONS{"collect_button", "ok_button", "next_button",
-                                                    "caption/close_button", "close_button"};
-// What a hub screen offers to start the next level; the consent screen's agree leads there too.
-constexpr std::array<const char*, 4> HUB_BUTTONS{"play_button", "next_button", "replay_button",
-                                                 "agree_button"};
 
 bool isUnder(const GameObject* object, const GameObject* ancestor) {
     for (const GameObject* o = object; o; o = o->parentObject())
@@ -148,6 +143,18 @@ GameScript* Autoplay::findLevel() {
     return nullptr;
 }
 
+const WindowHostBase* Autoplay::findWindowHost() {
+    if (auto* owner = dynamic_cast<const WindowHostOwner*>(mHost.get()))
+        return &owner->Windows();
+    for (engine::Scene* scene : engine::SceneManager::scenes())
+        for (GameObject* root : scene->rootObjects())
+            if (auto* owner = root->getComponentInChildren<WindowHostOwner>()) {
+                mHost = dynamic_cast<engine::Component*>(owner);
+                return &owner->Windows();
+            }
+    return nullptr;
+}
+
 void Autoplay::update(float dt) {
     (void)dt;
     if (!mSteps.empty()) {
@@ -174,11 +181,12 @@ void Autoplay::update(float dt) {
     mMovesBefore = -1;
     mNoProgressFrames = 0;
     mKeyTries = 0;
-    if (tapSceneButton()) {
+    // A window over a hub holds it up only while the bot has a button of it in view.
+    if ((tapWindowButton() && mPendingButton.get()) || tapSceneButton()) {
         mIdleFrames = 0;
         return;
     }
-    if (++mIdleFrames >= HUB_WAIT_FRAMES) {
+    if (++mIdleFrames >= (hubButtonUnderFader() ? FADING_HUB_WAIT_FRAMES : HUB_WAIT_FRAMES)) {
         mIdleFrames = 0;
         standInForHub();
     }
@@ -198,7 +206,7 @@ void Autoplay::playLevel(GameScript& level) {
         engine::Log::info(engine::logLine("autoplay: level ", Game::CurrentLevelIndex() + 1,
                                           " restored in ", Game::CurrentLevelMoves, " moves"));
     }
-    if (tapWindowButton(level) || level.Complete())
+    if (tapWindowButton() || level.Complete())
         return;
 
     if (const GameUI* ui = level.GameUI()) {
@@ -335,13 +343,11 @@ bool Autoplay::tapButton(GameObject* button) {
     return true;
 }
 
-bool Autoplay::tapWindowButton(GameScript& level) {
-    const GameUI* ui = level.GameUI();
-    if (!ui || ui->State() == GameUI::WindowState::None) {
-        mPendingButton.reset();
+bool Autoplay::tapWindowButton() {
+    const WindowHostBase* host = findWindowHost();
+    const UIWindow* window = host ? host->CurrentWindow() : nullptr;
+    if (!window)
         return false;
-    }
-    const UIWindow* window = ui->CurrentWindow();
     GameObject* panel = window ? window->CurrentPanel() : nullptr;
     GameObject* candidate = nullptr;
     if (panel && mVideo != Video::Decline) {
@@ -349,7 +355,7 @@ bool Autoplay::tapWindowButton(GameScript& level) {
             mVideoPanel = panel;
             mVideoTries = 0;
         }
-        if (GameObject* video = panel->find("collect_double_button");
+        if (GameObject* video = panel->find(AutoplayButtons::VIDEO);
             mVideoTries < VIDEO_TRIES && tappable(video)) {
             if (settledTap(video))
                 ++mVideoTries;
@@ -357,7 +363,7 @@ bool Autoplay::tapWindowButton(GameScript& level) {
         }
     }
     if (panel)
-        for (const char* path : WINDOW_BUTTONS)
+        for (const char* path : AutoplayButtons::WINDOW)
             if (GameObject* button = panel->find(path); tappable(button)) {
                 candidate = button;
                 break;
@@ -395,9 +401,9 @@ bool Autoplay::tapServiceOverlay() {
         GameObject* overlay = child.get();
         if (!overlay->activeInHierarchy() || overlay->destroyPending())
             continue;
-        if (overlay->name() == "ad_overlay") {
-            GameObject* skip = overlay->find("skip_button");
-            GameObject* close = overlay->find("close_button");
+        if (overlay->name() == AutoplayButtons::AD_OVERLAY) {
+            GameObject* skip = overlay->find(AutoplayButtons::AD_SKIP);
+            GameObject* close = overlay->find(AutoplayButtons::AD_CLOSE);
             if (mVideo == Video::Skip && tappable(skip))
                 settledTap(skip);
             else if (tappable(close))
@@ -416,7 +422,7 @@ bool Autoplay::tapServiceOverlay() {
 
 bool Autoplay::tapSceneButton() {
     GameObject* candidate = nullptr;
-    for (const char* name : HUB_BUTTONS)
+    for (const char* name : AutoplayButtons::HUB)
         if (GameObject* button = GameObject::findInScene(name); tappable(button)) {
             candidate = button;
             break;
@@ -429,6 +435,19 @@ bool Autoplay::tapSceneButton() {
     if (settledTap(candidate))
         mWaitFrames = 120;
     return true;
+}
+
+bool Autoplay::hubButtonUnderFader() const {
+    for (const char* name : AutoplayButtons::HUB) {
+        GameObject* button = GameObject::findInScene(name);
+        if (!button || !button->activeInHierarchy())
+            continue;
+        const std::optional<Vec2> centre = buttonCentre(button);
+        const GameObject* top = centre ? engine::EventSystem::raycastTop(*centre) : nullptr;
+        if (top && top->getComponentInParent<UIFaderScript>())
+            return true;
+    }
+    return false;
 }
 
 void Autoplay::standInForHub() {

@@ -15,6 +15,7 @@
 
 class GameScript;
 class Tessellation;
+class WindowHostBase;
 
 class Autoplay : public engine::Component {
   public:
@@ -24,6 +25,10 @@ class Autoplay : public engine::Component {
     static constexpr int BUTTON_SETTLE_FRAMES = 20;
     // Frames without a level and without anything to tap before the bot stands in for the hub.
     static constexpr int HUB_WAIT_FRAMES = 60;
+    // The same while a hub button is still covered by its screen's fader: the screen fades in
+    // for a second or so, and standing in for the hub meanwhile would skip what its tap
+    // records (the consent screen's answer).
+    static constexpr int FADING_HUB_WAIT_FRAMES = 600;
     // Frames without any progress before the bot gives the level up and starts another.
     static constexpr int STUCK_FRAMES = 60 * 60;
     static constexpr int FINGER = 7;
@@ -67,8 +72,12 @@ class Autoplay : public engine::Component {
 
     GameScript* findLevel();
     void playLevel(GameScript& level);
-    bool tapWindowButton(GameScript& level);
+    // The current window of the scene's window host, if any: its first button of
+    // AutoplayButtons::WINDOW is tapped once it has settled. True while a window is open.
+    bool tapWindowButton();
+    const WindowHostBase* findWindowHost();
     bool tapSceneButton();
+    bool hubButtonUnderFader() const;
     bool tapServiceOverlay();
     bool settledTap(engine::GameObject* button);
     bool tapButton(engine::GameObject* button);
@@ -87,6 +96,7 @@ class Autoplay : public engine::Component {
     engine::Ref<engine::GameObject> mVideoPanel; // the reward window the tries count for
     int mVideoTries = 0;
     engine::Ref<GameScript> mLevel;
+    engine::Ref<engine::Component> mHost; // the scene interface that hosts windows
     int mStillFrames = 0;
     engine::Vec3 mLastCameraPosition;
     float mLastFieldOfView = 0.0f;

@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/io/InstanceLock.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "engine/platform/Platform.h"
@@ -40,6 +41,17 @@ int main(int argc, char** argv) {
     }
     if (!options->dataDir.empty())
         engine::Storage::setDataDir(options->dataDir);
+    // Before anything reads or writes the folder: a second game on it would overwrite the
+    // first one's saves.
+    engine::InstanceLock lock = engine::InstanceLock::take(engine::Storage::dataDir());
+    if (lock.status() == engine::InstanceLock::Status::Busy) {
+        std::fprintf(stderr, "fresco: the game is already running on the data folder %s\n",
+                     engine::Storage::dataDir().c_str());
+        return 1;
+    }
+    if (lock.status() == engine::InstanceLock::Status::Failed)
+        engine::Log::warning(engine::logLine("the data folder could not be locked (", lock.error(),
+                                             "); another game started on it would not be stopped"));
     engine::Resources::setRoot(options->assetsDir.empty()
                                    ? engine::Resources::locateDefaultRoot(argv[0])
                                    : options->assetsDir);
@@ -48,7 +60,16 @@ int main(int argc, char** argv) {
 
     if (options->resave) {
         Game::checkInit();
+        // The save reports failure only in the log; a repair tool must say it in its exit.
+        bool saved = false;
+        engine::Storage::setAfterWrite([&saved] { saved = true; });
         Game::save();
+        engine::Storage::setAfterWrite(nullptr);
+        if (!saved) {
+            std::fprintf(stderr, "fresco: --resave: nothing was saved to %s\n",
+                         engine::Storage::path(Game::SAVE_FILE).c_str());
+            return 1;
+        }
         return 0;
     }
 

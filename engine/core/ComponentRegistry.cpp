@@ -200,7 +200,8 @@ void FieldContext::defer(std::function<void()> work) const {
         work();
 }
 
-const ComponentRegistry::Field* ComponentRegistry::TypeInfo::field(std::string_view fieldName) const {
+const ComponentRegistry::Field*
+ComponentRegistry::TypeInfo::field(std::string_view fieldName) const {
     for (const Field& f : fields)
         if (f.name == fieldName)
             return &f;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -95,6 +96,12 @@ InputScript InputScript::parse(std::string_view text, const std::string& sourceN
 }
 
 std::optional<InputScript> InputScript::loadFile(const std::string& path) {
+    // A folder opens like a file and reads as nothing: it would pass for an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        Log::error(logLine("input script ", path, ": is a folder, not a file"));
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::error(logLine("input script ", path, ": cannot be read"));
@@ -108,6 +115,10 @@ std::optional<InputScript> InputScript::loadFile(const std::string& path) {
             Log::error(logLine("input script ", path, ": larger than ", MAX_BYTES, " bytes"));
             return std::nullopt;
         }
+    }
+    if (in.bad()) {
+        Log::error(logLine("input script ", path, ": cannot be read"));
+        return std::nullopt;
     }
     InputScript script = parse(text, path);
     Log::info(logLine("input script ", path, ": ", script.mEvents.size(), " events"));

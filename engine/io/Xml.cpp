@@ -19,6 +19,33 @@ void collectText(pugi::xml_node node, std::string& out) {
     }
 }
 
+// Walks the tree without recursion; answers true as soon as an element lies deeper than
+// `maxDepth` (the document element being at depth 1).
+bool exceedsDepth(const pugi::xml_document& doc, int maxDepth) {
+    int depth = 0;
+    pugi::xml_node node = doc.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element) {
+            if (++depth > maxDepth)
+                return true;
+            if (pugi::xml_node first = node.first_child()) {
+                node = first;
+                continue;
+            }
+            --depth;
+        }
+        // Up until a node has a next sibling, leaving an element level per step.
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            if (node.type() == pugi::node_element)
+                --depth;
+        }
+        if (node)
+            node = node.next_sibling();
+    }
+    return false;
+}
+
 } // namespace
 
 std::string_view XmlNode::name() const {
@@ -105,41 +132,19 @@ bool XmlDocument::parse(std::string_view text, const XmlLimits& limits) {
         mError = "document too large";
         return false;
     }
-    // Refuse deep nesting before the parser builds it: a start tag opens a level, an end tag
-    // or an empty-element tag closes it. Comments, declarations and CDATA are skipped whole.
-    int depth = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '<')
-            continue;
-        if (text.compare(i, 4, "<!--") == 0) {
-            size_t end = text.find("-->", i + 4);
-            if (end == std::string_view::npos)
-                break;
-            i = end + 2;
-        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
-            size_t end = text.find("]]>", i + 9);
-            if (end == std::string_view::npos)
-                break;
-            i = end + 2;
-        } else if (i + 1 < text.size() && (text[i + 1] == '?' || text[i + 1] == '!')) {
-            continue;
-        } else if (i + 1 < text.size() && text[i + 1] == '/') {
-            --depth;
-        } else {
-            size_t end = text.find('>', i);
-            if (end == std::string_view::npos)
-                break;
-            if (text[end - 1] != '/' && ++depth > limits.maxDepth) {
-                mError = "document nested too deeply";
-                return false;
-            }
-            i = end;
-        }
-    }
     pugi::xml_parse_result result =
         mDoc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) {
         mError = std::string(result.description()) + " at offset " + std::to_string(result.offset);
+        mDoc->reset();
+        return false;
+    }
+    // The depth is read from the parser's own tree: only it knows where a tag really ends
+    // (a ">" or "/>" inside an attribute value, a comment or CDATA ends nothing). The parser
+    // and this walk keep no stack of their own, so a deep document costs only its nodes;
+    // what is refused here is what the loaders would otherwise recurse through.
+    if (exceedsDepth(*mDoc, limits.maxDepth)) {
+        mError = "document nested too deeply";
         mDoc->reset();
         return false;
     }

@@ -1,13 +1,7 @@
 // The board overlay's fade and tint.
 #include "game/level/DisabledObjectScript.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/render/MeshRenderer.h"
-
-void DisabledObjectScript::registerComponent() {
-    engine::ComponentRegistry::add<DisabledObjectScript>("DisabledObjectScript")
-        .field("MaxAlpha", &DisabledObjectScript::mMaxAlpha);
-}
 
 void DisabledObjectScript::onCreate() {
     mRenderer = getComponent<engine::MeshRenderer>();

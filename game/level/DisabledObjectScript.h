@@ -15,9 +15,6 @@ class DisabledObjectScript : public engine::Component {
   public:
     enum class ShowState { Hidden = 0, Hiding = 1, Showing = 2, Shown = 3 };
 
-    // Makes the type known to templates ("game/disabled_tessellation_pref" may set MaxAlpha).
-    static void registerComponent();
-
     const char* typeName() const override { return "DisabledObjectScript"; }
     void onCreate() override;
     void update(float dt) override;
@@ -37,6 +34,9 @@ class DisabledObjectScript : public engine::Component {
     engine::Color color() const;
 
   private:
+    // Templates ("game/disabled_tessellation_pref") may set MaxAlpha.
+    friend void registerLevelComponents();
+
     bool mEnabledColor = false;
     engine::Ref<engine::MeshRenderer> mRenderer;
     float mMaxAlpha = 0.6f;

@@ -1,16 +1,11 @@
 // The camera flight: cosine-eased, one second, in world space.
 #include "game/level/GameCameraLerp.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
 #include <cmath>
-
-void GameCameraLerp::registerComponent() {
-    engine::ComponentRegistry::add<GameCameraLerp>("GameCameraLerp");
-}
 
 void GameCameraLerp::flyTo(engine::Vec3 to) {
     stopSequence(mFlyCoroutine);

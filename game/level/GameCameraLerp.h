@@ -11,9 +11,6 @@ class GameCameraLerp : public engine::Component {
     // Progress per second.
     static constexpr float SPEED = 1.0f;
 
-    // Makes the type known to scene files (the level camera carries one).
-    static void registerComponent();
-
     const char* typeName() const override { return "GameCameraLerp"; }
 
     // From wherever the camera is now, in world space; a flight still running is dropped, so

@@ -1,17 +1,8 @@
 // The level's sprite fader.
 #include "game/level/GameFaderScript.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
-
-void GameFaderScript::registerComponent() {
-    engine::ComponentRegistry::add<GameFaderScript>("GameFaderScript")
-        .field("HideOnStart", &GameFaderScript::mHideOnStart)
-        .field("InitAlpha", &GameFaderScript::mInitAlpha)
-        .field("Speed", &GameFaderScript::mSpeed)
-        .field("MaxAlpha", &GameFaderScript::mMaxAlpha);
-}
 
 void GameFaderScript::onCreate() {
     mSpriteRenderer = getComponent<engine::SpriteRenderer>();

@@ -14,9 +14,6 @@ class GameFaderScript : public engine::Component {
   public:
     enum class FaderState { Showing = 0, Hiding = 1, Shown = 2, Hidden = 3 };
 
-    // Makes the type known to scene files ("HideOnStart", "InitAlpha", "Speed", "MaxAlpha").
-    static void registerComponent();
-
     const char* typeName() const override { return "GameFaderScript"; }
     void onCreate() override;
     void start() override;
@@ -40,6 +37,9 @@ class GameFaderScript : public engine::Component {
     void setInitAlpha(float alpha) { mInitAlpha = alpha; }
 
   private:
+    // Scene files set "HideOnStart", "InitAlpha", "Speed" and "MaxAlpha".
+    friend void registerLevelComponents();
+
     void applyColor();
     void setSpriteAlpha(float alpha);
 

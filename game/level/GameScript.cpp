@@ -93,8 +93,11 @@ void GameScript::onCreate() {
 
     mCameraObject = GameObject::findInScene("camera_object");
     if (mCameraObject)
-        if (GameObject* camera = mCameraObject->find("camera"))
+        if (GameObject* camera = mCameraObject->find("camera")) {
             mCamera = camera->getComponent<engine::Camera>();
+            if (GameObject* fader = camera->find("fader"))
+                mGameFader = fader->getComponent<GameFaderScript>();
+        }
     if (GameObject* backPlane = GameObject::findInScene("backplane"))
         mBackPlaneCollider = backPlane->getComponent<engine::Collider>();
     mLocationObject = GameObject::findInScene("location");
@@ -116,6 +119,8 @@ void GameScript::onCreate() {
     }
     if (GameObject* square = GameObject::findInScene("plinkora_square_rect"))
         mPlinkoraSquareRect = square->rectTransform();
+    // A square shown over the last reward would cover this level's tiles and take their touches.
+    Game::removeSquare();
 
     // Back from the background (an ad, another app): the square would hang over the level.
     mFocusRegained = engine::Engine::onFocusRegained.subscribe([] { Game::removeSquare(); });

@@ -6,6 +6,7 @@
 #include "game/core/Config.h"
 #include "game/core/Game.h"
 #include "game/level/GameScript.h"
+#include "game/level/PromoSquare.h"
 #include "game/services/Advertisement.h"
 #include "sdk/Services.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
@@ -93,12 +94,9 @@ void LevelAds::presentSquare(GameScript& level) {
         Game::fetchSquare();
         break;
     case AdPacing::SquareAction::Show:
-        if (engine::RectTransform* rect = level.PlinkoraSquareRect()) {
-            engine::Vec3 corners[4];
-            rect->worldCorners(corners);
-            Game::showSquare(corners[0].x, corners[0].y, corners[2].x - corners[0].x,
-                             corners[2].y - corners[0].y);
-        }
+        if (engine::RectTransform* rect = level.PlinkoraSquareRect())
+            level.startSequence(PromoSquare::show(engine::Ref<GameScript>(&level),
+                                                  engine::Ref<engine::RectTransform>(rect)));
         break;
     case AdPacing::SquareAction::None:
         break;

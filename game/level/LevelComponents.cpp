@@ -11,11 +11,16 @@
 
 void registerLevelComponents() {
     using engine::ComponentRegistry;
-    ComponentRegistry::add<GameScript>("GameScript").field("GameFader", &GameScript::setGameFader);
+    ComponentRegistry::add<GameScript>("GameScript");
     ComponentRegistry::add<CompleteScript>("CompleteScript");
     // Tiles are made by the controller; the name lets tools and tests find them by type.
     ComponentRegistry::add<TileScript>("TileScript");
-    DisabledObjectScript::registerComponent();
-    GameCameraLerp::registerComponent();
-    GameFaderScript::registerComponent();
+    ComponentRegistry::add<DisabledObjectScript>("DisabledObjectScript")
+        .field("MaxAlpha", &DisabledObjectScript::mMaxAlpha);
+    ComponentRegistry::add<GameCameraLerp>("GameCameraLerp");
+    ComponentRegistry::add<GameFaderScript>("GameFaderScript")
+        .field("HideOnStart", &GameFaderScript::mHideOnStart)
+        .field("InitAlpha", &GameFaderScript::mInitAlpha)
+        .field("Speed", &GameFaderScript::mSpeed)
+        .field("MaxAlpha", &GameFaderScript::mMaxAlpha);
 }

@@ -2,7 +2,6 @@
 #include "game/services/AbTestAnalytics.h"
 #include "engine/core/Strings.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -38,16 +37,6 @@ std::string lower(std::string text) {
 }
 
 } // namespace
-
-void AbTestAnalytics::registerType() {
-    engine::ComponentRegistry::add<AbTestAnalytics>("AbTestAnalytics")
-        .field("enableAbTest", &AbTestAnalytics::mEnableAbTest)
-        .field("abTestName", &AbTestAnalytics::mAbTestName)
-        .field("abTestGroup0Name", &AbTestAnalytics::mAbTestGroup0Name)
-        .field("abTestGroup1Name", &AbTestAnalytics::mAbTestGroup1Name)
-        .field("abTestGroup2Name", &AbTestAnalytics::mAbTestGroup2Name)
-        .field("remoteConfigTimeout", &AbTestAnalytics::mRemoteConfigTimeout);
-}
 
 AbTestAnalytics* AbTestAnalytics::Instance() {
     return instance().get();

@@ -14,8 +14,6 @@
 class AbTestAnalytics : public engine::Component {
   public:
     const char* typeName() const override { return "AbTestAnalytics"; }
-    // Registers the type and its scene fields with the engine's component registry.
-    static void registerType();
 
     // The living instance, or nullptr.
     static AbTestAnalytics* Instance();
@@ -51,6 +49,9 @@ class AbTestAnalytics : public engine::Component {
     static constexpr const char* KEY_FORCED_GROUP = "forced_group";
 
   private:
+    // The bootstrap scene sets the test's name, groups and timeout.
+    friend void registerServicesComponents();
+
     engine::Task assignment();
     void groupFromService(const std::string& forced);
 

@@ -10,9 +10,9 @@ DemoWindow::DemoWindow(std::string templatePath, std::string captionKey, std::st
     : mTemplatePath(std::move(templatePath)), mCaptionKey(std::move(captionKey)),
       mTextKey(std::move(textKey)) {}
 
-bool DemoWindow::show() {
+void DemoWindow::show() {
     if (!createPanel(mTemplatePath))
-        return false;
+        return;
     setLocalizedText("caption/text", mCaptionKey);
     // The caption's shadow copy, where the template has one, says the same.
     if (engine::GameObject* dark = findChild("caption/text_dark"))
@@ -23,5 +23,4 @@ bool DemoWindow::show() {
     connectButton("caption/close_button", [this] { hide(false); });
     connectButton("ok_button", [this] { hide(true); });
     applyAppear(true, false);
-    return true;
 }

@@ -10,9 +10,9 @@ class DemoWindow : public UIWindow {
   public:
     DemoWindow(std::string templatePath, std::string captionKey, std::string textKey);
 
-    // Builds the panel under the canvas and lets it appear; false when the template or the
-    // canvas is missing (logged), and the window has no panel.
-    bool show();
+    // Builds the panel under the canvas and lets it appear; without the template or the
+    // canvas (logged) the window has no panel.
+    void show() override;
 
   private:
     std::string mTemplatePath;

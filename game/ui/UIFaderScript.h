@@ -50,7 +50,7 @@ class UIFaderScript : public engine::Component {
     static constexpr float DEFAULT_MAX_ALPHA = 0.5f;
 
   private:
-    friend void registerGameComponents();
+    friend void registerUiFrameworkComponents();
 
     void initialize();
     void applyAlpha();

@@ -55,6 +55,10 @@ class UIWindow : public std::enable_shared_from_this<UIWindow> {
 
     static constexpr float GlobalScale() { return 1.0f; }
 
+    // Builds the panel under the canvas, wires it and lets it appear (see createPanel). A
+    // window whose template is missing is left without a panel; its host does not keep it.
+    virtual void show() = 0;
+
     // Runs the close handlers, then lets the panel fade out and be destroyed. Once only.
     virtual void hide(bool successfully);
     // Runs the close handlers and destroys the panel at once. Once only.

@@ -27,13 +27,13 @@ struct BotRun {
     std::string log;
 };
 
-// Runs fresco headless with the bot for `frames` frames of 1/30 s on `dataDir`.
-BotRun autoplay(const fs::path& dataDir, int frames) {
+// Runs fresco headless with the bot for `frames` frames of `dt` (1/30 s) on `dataDir`.
+BotRun autoplay(const fs::path& dataDir, int frames, const char* dt = "0.0333") {
     const fs::path logFile = dataDir / "run.log";
     fs::remove(logFile);
     std::ostringstream command;
-    command << '"' << FRESCO_BINARY << "\" --headless --autoplay --frames " << frames
-            << " --dt 0.0333 --seed 7 --data-dir \"" << dataDir.string() << "\" --log \""
+    command << '"' << FRESCO_BINARY << "\" --headless --autoplay --frames " << frames << " --dt "
+            << dt << " --seed 7 --data-dir \"" << dataDir.string() << "\" --log \""
             << logFile.string() << "\" > /dev/null 2>&1";
     BotRun run;
     const int status = std::system(command.str().c_str());
@@ -137,4 +137,18 @@ TEST_F(AutoplayRunTest, BotGetsThroughTheFirstBossPictureOnItsFourBoards) {
         << "total progress " << Game::User().TotalProgress();
     // The first pictures hide secret keys; the bot taps them as a player would.
     EXPECT_GE(Game::User().TotalKeyCount(), 1);
+}
+
+TEST_F(AutoplayRunTest, BotAnswersTheConsentScreenOnceAtSixtyFramesASecond) {
+    // The screen fades in for about a second: the bot must wait for its buttons rather than
+    // go round it, or the answer is never recorded and every run starts on it again.
+    const BotRun first = autoplay(mDir, 300, "0.016667");
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    EXPECT_EQ(count(first.log, "scene loaded: gdpr"), 1) << first.log;
+    EXPECT_EQ(count(first.log, "autoplay: tap agree_button"), 1) << first.log;
+    EXPECT_TRUE(fs::exists(mDir / "consent_answered"));
+
+    const BotRun second = autoplay(mDir, 120, "0.016667");
+    ASSERT_EQ(second.exitCode, 0) << second.log;
+    EXPECT_EQ(count(second.log, "scene loaded: gdpr"), 0) << second.log;
 }

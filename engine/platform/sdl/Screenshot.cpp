@@ -6,6 +6,10 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -62,8 +66,30 @@ bool Screenshot::writePng(const std::string& path, int width, int height,
             dst[i + 3] = 255;
         }
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(stride))) {
-        Log::error(logLine("screenshot ", path, ": cannot be written"));
+    // Encoded in memory and written here: the library's own file writer checks neither the
+    // writes nor the close, so a full disk passed for a written picture.
+    std::vector<uint8_t> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(),
+                                static_cast<int>(stride))) {
+        Log::error(logLine("screenshot ", path, ": cannot be encoded"));
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        Log::error(logLine("screenshot ", path, ": cannot be written: ", std::strerror(errno)));
+        return false;
+    }
+    const bool wrote = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!wrote || !closed) {
+        Log::error(logLine("screenshot ", path,
+                           ": cannot be written: ", std::strerror(wrote ? errno : writeError)));
         return false;
     }
     Log::info(logLine("screenshot written: ", path));

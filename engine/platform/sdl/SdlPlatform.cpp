@@ -244,6 +244,7 @@ int SdlPlatform::run(const Platform::RunSettings& settings) {
     Uint64 last = SDL_GetPerformanceCounter();
     int frame = 0;
     bool running = true;
+    bool shotWritten = false;
     while (running && !Platform::quitRequested() &&
            (settings.frames < 0 || frame < settings.frames)) {
         running = pumpEvents(viewport, window, audioDevice);
@@ -263,7 +264,8 @@ int SdlPlatform::run(const Platform::RunSettings& settings) {
 
         if (FrameRenderer::drewLastFrame()) {
             if (lastFrame && !settings.screenshot.empty())
-                Screenshot::capture(settings.screenshot, viewport.pixelWidth, viewport.pixelHeight);
+                shotWritten = Screenshot::capture(settings.screenshot, viewport.pixelWidth,
+                                                  viewport.pixelHeight);
             window.swap(); // vsync paces the loop
         } else {
             // Nothing new to show: keep updates and input going at about 60 per second
@@ -282,7 +284,8 @@ int SdlPlatform::run(const Platform::RunSettings& settings) {
     AudioMixer::instance().setBackend(nullptr);
     window.close();
     SDL_Quit();
-    return 0;
+    // As headless: a picture asked for and not written fails the run.
+    return !settings.screenshot.empty() && !shotWritten ? 1 : 0;
 }
 
 } // namespace engine

@@ -15,22 +15,29 @@ namespace engine {
 namespace {
 
 // The AudioContext behind the current OpenAL context; its state says whether buffers play.
+// The EM_JS bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(int, fresco_audio_running, (), {
-    var ctx = (typeof AL != = 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
-    return ctx && ctx.state == = 'running' ? 1 : 0;
+    var ctx = (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
+    return ctx && ctx.state === 'running' ? 1 : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, fresco_audio_resume, (), {
-    var ctx = (typeof AL != = 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
-    if (ctx&& ctx.state != = 'running' && ctx.state != = 'closed')
+    var ctx = (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
+    if (ctx && ctx.state !== 'running' && ctx.state !== 'closed')
         ctx.resume().catch(function(e) { console.warn('sound: cannot start: ' + e); });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, fresco_audio_suspend, (), {
-    var ctx = (typeof AL != = 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
-    if (ctx&& ctx.state == = 'running')
+    var ctx = (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
+    if (ctx && ctx.state === 'running')
         ctx.suspend();
 });
+// clang-format on
 
 ALCdevice* device(void* d) {
     return static_cast<ALCdevice*>(d);

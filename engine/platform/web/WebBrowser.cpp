@@ -9,6 +9,8 @@
 namespace engine {
 namespace {
 
+// The EM_JS bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(int, fresco_open_tab, (const char* url), {
     try {
         window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
@@ -17,6 +19,7 @@ EM_JS(int, fresco_open_tab, (const char* url), {
         return 0;
     }
 });
+// clang-format on
 
 } // namespace
 

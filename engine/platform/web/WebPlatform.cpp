@@ -24,40 +24,28 @@ namespace {
 
 // The data folder lives in memory and is copied to and from IndexedDB. One copy runs at a
 // time; a save that lands while one runs asks for another, so the last save always arrives.
+// The EM_JS bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, fresco_storage_mount, (const char* folder), {
     var path = UTF8ToString(folder);
-    var store = {ready : false, mounted : false, busy : false, again : false, flushes : 0};
+    var store = { ready: false, mounted: false, busy: false, again: false, flushes: 0 };
     Module['frescoStorage'] = store;
     // Tests look into the folder through the page's hook.
     var hook = window['fresco'] = window['fresco'] || {};
     hook['storage'] = store;
     hook['readSaved'] = function(name) {
-        try {
-            return FS.readFile(path + '/' + name, {encoding : 'utf8'});
-        } catch (e) {
-            return null;
-        }
+        try { return FS.readFile(path + '/' + name, { encoding: 'utf8' }); } catch (e) { return null; }
     };
     store.flush = function() {
-        if (!store.mounted)
-            return;
-        if (store.busy) {
-            store.again = true;
-            return;
-        }
+        if (!store.mounted) return;
+        if (store.busy) { store.again = true; return; }
         store.busy = true;
-        FS.syncfs(
-            false, function(err) {
-                store.busy = false;
-                if (err)
-                    console.error('storage: cannot write IndexedDB: ' + err);
-                else
-                    store.flushes++;
-                if (store.again) {
-                    store.again = false;
-                    store.flush();
-                }
-            });
+        FS.syncfs(false, function(err) {
+            store.busy = false;
+            if (err) console.error('storage: cannot write IndexedDB: ' + err);
+            else store.flushes++;
+            if (store.again) { store.again = false; store.flush(); }
+        });
     };
     try {
         FS.mkdirTree(path);
@@ -68,71 +56,81 @@ EM_JS(void, fresco_storage_mount, (const char* folder), {
         store.ready = true;
         return;
     }
-    FS.syncfs(
-        true, function(err) {
-            if (err)
-                console.error('storage: cannot read IndexedDB, starting fresh: ' + err);
-            store.ready = true;
-        });
+    FS.syncfs(true, function(err) {
+        if (err) console.error('storage: cannot read IndexedDB, starting fresh: ' + err);
+        store.ready = true;
+    });
 });
+// clang-format on
 
-EM_JS(int, fresco_storage_ready, (),
-      { return Module['frescoStorage'] && Module['frescoStorage'].ready ? 1 : 0; });
+// clang-format off
+EM_JS(int, fresco_storage_ready, (), {
+    return Module['frescoStorage'] && Module['frescoStorage'].ready ? 1 : 0;
+});
+// clang-format on
 
+// clang-format off
 EM_JS(void, fresco_storage_flush, (), {
-    if (Module['frescoStorage'])
-        Module['frescoStorage'].flush();
+    if (Module['frescoStorage']) Module['frescoStorage'].flush();
 });
+// clang-format on
 
 // The canvas's place on the page, for mouse events taken on the whole document.
+// clang-format off
 EM_JS(void, fresco_canvas_origin, (const char* selector, double* left, double* top), {
     var canvas = document.querySelector(UTF8ToString(selector));
-    var r = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0};
+    var r = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0 };
     HEAPF64[left >> 3] = r.left;
     HEAPF64[top >> 3] = r.top;
 });
+// clang-format on
 
 // The phone's notch and rounded corners as CSS reports them (left, top, right, bottom, in CSS
 // pixels); zero everywhere else.
+// clang-format off
 EM_JS(void, fresco_safe_insets, (double* out), {
     var probe = Module['frescoInsetProbe'];
     if (!probe) {
         probe = Module['frescoInsetProbe'] = document.createElement('div');
         probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
-                              'padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
-                              'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+            'padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+            'env(safe-area-inset-bottom) env(safe-area-inset-left)';
         document.body.appendChild(probe);
     }
     var style = getComputedStyle(probe);
-    var sides = [ style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom ];
-    for (var i = 0; i < 4; ++i)
-        HEAPF64[(out >> 3) + i] = parseFloat(sides[i]) || 0;
+    var sides = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom];
+    for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = parseFloat(sides[i]) || 0;
 });
+// clang-format on
 
 // What the page can tell of the device: a coarse pointer is a finger.
+// clang-format off
 EM_JS(int, fresco_touch_points, (), { return navigator.maxTouchPoints || 0; });
-EM_JS(int, fresco_pointer_coarse, (),
-      { return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
+EM_JS(int, fresco_pointer_coarse, (), {
+    return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0;
+});
+// clang-format on
 
 // Tests and the page's loading screen read the run's progress here.
+// clang-format off
 EM_JS(void, fresco_report_frame, (int frames, int drawn), {
     var hook = window['fresco'] = window['fresco'] || {};
     hook['frames'] = frames;
-    if (drawn && hook['firstFrameMs'] == = undefined) {
+    if (drawn && hook['firstFrameMs'] === undefined) {
         hook['firstFrameMs'] = performance.now();
-        console.log('first frame drawn ' + Math.round(hook['firstFrameMs']) +
-                    ' ms after page load');
-        if (Module['onFirstFrame'])
-            Module['onFirstFrame']();
+        console.log('first frame drawn ' + Math.round(hook['firstFrameMs']) + ' ms after page load');
+        if (Module['onFirstFrame']) Module['onFirstFrame']();
     }
 });
+// clang-format on
 
 // Without WebGL2 the game cannot be seen: the loading screen stays and says so.
+// clang-format off
 EM_JS(void, fresco_show_problem, (const char* text), {
     Module['onFirstFrame'] = null;
-    if (Module['setStatus'])
-        Module['setStatus'](UTF8ToString(text));
+    if (Module['setStatus']) Module['setStatus'](UTF8ToString(text));
 });
+// clang-format on
 
 struct WebState {
     Platform::RunSettings settings;

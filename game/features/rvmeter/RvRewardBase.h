@@ -2,6 +2,7 @@
 // claimed, and what it gives. The kinds are told apart in the save file by their Class name.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,9 @@ class RvRewardBase {
     virtual void saveToXml(engine::XmlWriter& writer) const;
     // Grants the reward; the caller marks the item claimed and saves.
     virtual void give() = 0;
-    virtual UIWindow* createWindow() = 0;
+    // The window that tells the player what was given, not yet shown: the claimer opens it
+    // through its scene's window host. None where there is nothing to show.
+    virtual std::shared_ptr<UIWindow> createWindow() = 0;
     virtual std::string Class() const = 0;
     virtual std::string Title() const = 0;
 

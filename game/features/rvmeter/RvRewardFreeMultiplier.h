@@ -3,6 +3,8 @@
 
 #include "game/features/rvmeter/RvRewardBase.h"
 
+#include <memory>
+
 class RvRewardFreeMultiplier : public RvRewardBase {
   public:
     RvRewardFreeMultiplier() = default;
@@ -13,7 +15,7 @@ class RvRewardFreeMultiplier : public RvRewardBase {
     bool loadFromXml(const engine::XmlNode& node) override;
     void saveToXml(engine::XmlWriter& writer) const override;
     void give() override;
-    UIWindow* createWindow() override { return nullptr; }
+    std::shared_ptr<UIWindow> createWindow() override { return nullptr; }
     std::string Class() const override { return "FreeMultiplier"; }
     std::string Title() const override;
 

@@ -3,6 +3,8 @@
 
 #include "game/features/rvmeter/RvRewardBase.h"
 
+#include <memory>
+
 class RvRewardFreeSkip : public RvRewardBase {
   public:
     RvRewardFreeSkip() = default;
@@ -13,7 +15,7 @@ class RvRewardFreeSkip : public RvRewardBase {
     bool loadFromXml(const engine::XmlNode& node) override;
     void saveToXml(engine::XmlWriter& writer) const override;
     void give() override;
-    UIWindow* createWindow() override { return nullptr; }
+    std::shared_ptr<UIWindow> createWindow() override { return nullptr; }
     std::string Class() const override { return "FreeSkip"; }
     std::string Title() const override;
 

@@ -3,12 +3,14 @@
 
 #include "game/features/rvmeter/RvRewardBase.h"
 
+#include <memory>
+
 class RvRewardNoAds : public RvRewardBase {
   public:
     static constexpr int BONUS_GOLD = 10000;
 
     void give() override;
-    UIWindow* createWindow() override { return nullptr; }
+    std::shared_ptr<UIWindow> createWindow() override { return nullptr; }
     std::string Class() const override { return "NoAds"; }
     std::string Title() const override;
 };

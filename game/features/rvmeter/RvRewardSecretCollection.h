@@ -3,10 +3,12 @@
 
 #include "game/features/rvmeter/RvRewardBase.h"
 
+#include <memory>
+
 class RvRewardSecretCollection : public RvRewardBase {
   public:
     void give() override;
-    UIWindow* createWindow() override { return nullptr; }
+    std::shared_ptr<UIWindow> createWindow() override { return nullptr; }
     std::string Class() const override { return "SecretCollection"; }
     std::string Title() const override;
 };

@@ -5,6 +5,8 @@
 #include "game/core/Config.h"
 #include "game/features/rvmeter/RvRewardBase.h"
 
+#include <memory>
+
 class RvRewardSecretPainting : public RvRewardBase {
   public:
     RvRewardSecretPainting() = default;
@@ -15,7 +17,7 @@ class RvRewardSecretPainting : public RvRewardBase {
     bool loadFromXml(const engine::XmlNode& node) override;
     void saveToXml(engine::XmlWriter& writer) const override;
     void give() override;
-    UIWindow* createWindow() override { return nullptr; }
+    std::shared_ptr<UIWindow> createWindow() override { return nullptr; }
     std::string Class() const override { return "SecretPainting"; }
     std::string Title() const override;
 

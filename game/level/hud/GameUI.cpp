@@ -44,7 +44,6 @@
 namespace {
 
 constexpr const char* HUD_TEMPLATE = "ui/level_hud_pref";
-constexpr const char* FADER_TEMPLATE = "ui/ui_fader_pref";
 constexpr const char* FLYING_COIN_TEMPLATE = "ui/flying_coin_pref";
 constexpr const char* FLYING_KEY_TEMPLATE = "ui/flying_key_pref";
 constexpr const char* RIBBON_TEMPLATE = "ui/ribbon_pref";
@@ -121,7 +120,7 @@ bool GameUI::LevelFinished() const {
 }
 
 bool GameUI::FaderHidden() const {
-    const UIFaderScript* fader = mFaderScript.get();
+    const UIFaderScript* fader = FaderScript();
     return !fader || fader->State() == UIFaderScript::FaderState::Hidden;
 }
 
@@ -161,8 +160,7 @@ void GameUI::onCreate() {
 
 void GameUI::onDestroy() {
     mConnections.clear();
-    mCurrentWindow.reset();
-    mState = WindowState::None;
+    mWindows.reset();
 }
 
 void GameUI::setUp() {
@@ -231,17 +229,7 @@ void GameUI::setUp() {
         segment->setActive(false);
 
     // 9: the fader.
-    if (engine::GameObject* fader =
-            engine::instantiate(FADER_TEMPLATE, &canvasObject->transform())) {
-        fader->setName("ui_fader");
-        mFader = fader;
-        mFaderScript = fader->getComponent<UIFaderScript>();
-        if (auto* script = mFaderScript.get()) {
-            script->InitAlpha = 0.0f;
-            script->setSpeed(1.0f);
-            script->HideOnStart = true;
-        }
-    }
+    mWindows.createFader(canvasObject);
 
     // 10: the play button of a level whose camera waits for the player.
     mPlayButton = componentAt<UIShowHide>(canvasObject, "play_button");
@@ -318,7 +306,7 @@ void GameUI::onTilesMoved() {
         return;
     ::GameScript* game = mGameScript.get();
     const Tessellation* board = game ? game->Tessellation() : nullptr;
-    if (!(board && board->isComplete()) && mState != WindowState::LevelFailed)
+    if (!(board && board->isComplete()) && State() != WindowState::LevelFailed)
         showLevelFailed();
 }
 
@@ -518,8 +506,8 @@ engine::Task GameUI::collectRewardCoroutine(engine::Ref<PulseScript> coinIcon,
     }
     co_await engine::wait(COLLECT_PAUSE);
 
-    if (mState == WindowState::Reward && mCurrentWindow)
-        mCurrentWindow->hide(true);
+    if (State() == WindowState::Reward)
+        mWindows.hideCurrent(true);
 
     User& user = Game::User();
     User::Museum& museum = user.CurrentMuseum();
@@ -614,74 +602,40 @@ engine::Task GameUI::collectSecretKeyCoroutine(engine::Vec3 screenPosition) {
 
 // --- Fader ----------------------------------------------------------------------------------
 
+engine::GameObject* GameUI::Fader() const {
+    UIFaderScript* fader = mWindows.Fader();
+    return fader ? &fader->gameObject() : nullptr;
+}
+
 void GameUI::showFader(float speed, float fromAlpha, float maxAlpha, bool asLastSibling) {
+    // Filming against the chroma key: nothing may dim the picture.
     if (Game::ChromaKey)
         return;
-    UIFaderScript* fader = mFaderScript.get();
-    if (!fader)
-        return;
-    if (asLastSibling)
-        fader->transform().setAsLastSibling();
-    fader->startShowing(nullptr, fromAlpha, maxAlpha, speed);
+    mWindows.showFader(speed, fromAlpha, maxAlpha, asLastSibling);
 }
 
 void GameUI::showFaderModal(bool asLastSibling) {
-    showFader(UIFaderScript::DEFAULT_SPEED, 0.0f, UIFaderScript::DEFAULT_MAX_ALPHA, asLastSibling);
+    if (Game::ChromaKey)
+        return;
+    if (asLastSibling)
+        mWindows.showFaderModal();
+    else
+        mWindows.showFader(UIFaderScript::DEFAULT_SPEED, 0.0f, UIFaderScript::DEFAULT_MAX_ALPHA,
+                           false);
 }
 
 void GameUI::hideFader() {
-    UIFaderScript* fader = mFaderScript.get();
-    if (!fader)
-        return;
-    hideFader(fader->MaxAlpha(), UIFaderScript::DEFAULT_SPEED);
+    mWindows.hideFader();
 }
 
 void GameUI::hideFader(float maxAlpha, float speed) {
-    UIFaderScript* fader = mFaderScript.get();
-    if (!fader || fader->State() == UIFaderScript::FaderState::Hidden)
-        return;
-    fader->startHiding(maxAlpha, speed);
+    mWindows.hideFader(maxAlpha, speed);
 }
 
 // --- Windows --------------------------------------------------------------------------------
 
-void GameUI::openWindow(const std::shared_ptr<UIWindow>& window, WindowState state, bool modalFader,
-                        bool hideCurrent, const std::function<void()>& show) {
-    // The old window goes first: its close handling uncovers the scene, and the new
-    // window's backdrop must come after that, not be undone by it.
-    if (hideCurrent && mCurrentWindow)
-        mCurrentWindow->hide(false);
-    if (modalFader)
-        showFaderModal(true);
-    show();
-    if (!window->CurrentPanel()) {
-        // Its template is missing (logged): a window nobody can close must not hold the
-        // level up, so it never becomes current.
-        hideFader();
-        return;
-    }
-    std::weak_ptr<UIWindow> weak = window;
-    engine::Ref<GameUI> self(this);
-    window->OnHide().add([self, weak](bool successfully) {
-        // A window that is no longer the current one has already been dealt with, and one
-        // that outlives this HUD has nobody left to tell.
-        GameUI* hud = self.get();
-        auto closing = weak.lock();
-        if (!hud || !closing || closing != hud->mCurrentWindow)
-            return;
-        hud->onHide(successfully);
-    });
-    mCurrentWindow = window;
-    mState = state;
-}
-
-void GameUI::onHide(bool successfully) {
-    (void)successfully;
-    mCurrentWindow.reset();
-    // Only the developer panel hands over to another window (its photo), and it is not part
-    // of this build, so every close uncovers the scene.
-    hideFader();
-    mState = WindowState::None;
+WindowHostBase::Backdrop GameUI::modalBackdrop() {
+    return Game::ChromaKey ? WindowHostBase::Backdrop::None : WindowHostBase::Backdrop::Modal;
 }
 
 void GameUI::unavailableWindow(const char* name) {
@@ -710,18 +664,17 @@ bool GameUI::showGiftBox() {
 }
 
 void GameUI::showHardLevel() {
-    auto window = std::make_shared<HardLevelWindow>();
-    openWindow(window, WindowState::HardLevel, true, true, [&] { window->show(); });
+    mWindows.open(std::make_shared<HardLevelWindow>(), WindowState::HardLevel, modalBackdrop());
 }
 
 void GameUI::showLevelFailed() {
-    auto window = std::make_shared<LevelFailedWindow>();
-    openWindow(window, WindowState::LevelFailed, false, true, [&] { window->show(); });
+    mWindows.open(std::make_shared<LevelFailedWindow>(), WindowState::LevelFailed,
+                  WindowHostBase::Backdrop::None);
 }
 
 void GameUI::showReward(int32_t rewardGold) {
-    auto window = std::make_shared<RewardWindow>(this, rewardGold);
-    openWindow(window, WindowState::Reward, false, true, [&] { window->show(); });
+    mWindows.open(std::make_shared<RewardWindow>(this, rewardGold), WindowState::Reward,
+                  WindowHostBase::Backdrop::None);
 }
 
 // --- Other operations -----------------------------------------------------------------------

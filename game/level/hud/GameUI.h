@@ -9,9 +9,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "game/ui/WindowHost.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,7 +38,7 @@ class UIShowHide;
 class UIWindow;
 class PictureGiftIconScript;
 
-class GameUI : public engine::Component {
+class GameUI : public engine::Component, public WindowHostOwner {
   public:
     enum class WindowState : int32_t {
         None = 0,
@@ -98,7 +99,6 @@ class GameUI : public engine::Component {
                         bool doubleReward);
     void onLevelFinished(bool giftOpened, bool interstitial, int32_t rewardGold);
     void onGiftBoxFinished(bool giftOpened);
-    void onHide(bool successfully);
 
     // --- Other operations -------------------------------------------------------------------
     engine::SequenceHandle launchRibbon(const std::string& text);
@@ -113,8 +113,9 @@ class GameUI : public engine::Component {
     void pickVideo() {}
 
     // --- State ------------------------------------------------------------------------------
-    WindowState State() const { return mState; }
-    UIWindow* CurrentWindow() const { return mCurrentWindow.get(); }
+    const WindowHostBase& Windows() const override { return mWindows; }
+    WindowState State() const { return mWindows.State(); }
+    UIWindow* CurrentWindow() const { return mWindows.CurrentWindow(); }
     float Progress() const { return mProgress; }
     int32_t RewardGold() const { return mRewardGold; }
     bool DoubleReward() const { return mDoubleReward; }
@@ -141,8 +142,8 @@ class GameUI : public engine::Component {
     engine::Text* GoldBarText() const { return mGoldBarText.get(); }
     PulseScript* GoldBarPulse() const { return mGoldBarPulse.get(); }
     ::SafeAreaScript* SafeAreaScript() const { return mSafeAreaScript.get(); }
-    engine::GameObject* Fader() const { return mFader.get(); }
-    UIFaderScript* FaderScript() const { return mFaderScript.get(); }
+    engine::GameObject* Fader() const;
+    UIFaderScript* FaderScript() const { return mWindows.Fader(); }
     UIShowHide* PlayButton() const { return mPlayButton.get(); }
     engine::Animator* SpecialEndLevelButton() const { return mSpecialEndLevelButton.get(); }
     engine::Text* SpecialGreeting() const { return mSpecialGreeting.get(); }
@@ -155,16 +156,21 @@ class GameUI : public engine::Component {
     static constexpr float COLLECT_PAUSE = 0.5f;
     static constexpr float KEY_PAUSE = 0.5f;
 
-    // The steps the gold is counted in: 10 up to 500, 50 above.
-    static int32_t coinChunk(int32_t rewardGold) { return rewardGold <= 500 ? 10 : 50; }
+    // The count-up takes at most this many steps of COIN_INTERVAL, however large the reward.
+    static constexpr int32_t MAX_COIN_STEPS = 100;
+    // The steps the gold is counted in: 10 up to 500, 50 above, and larger ones where those
+    // would take more than MAX_COIN_STEPS (the last step takes what is left).
+    static int32_t coinChunk(int32_t rewardGold) {
+        const int32_t chunk = rewardGold <= 500 ? 10 : 50;
+        const int32_t capped = rewardGold / MAX_COIN_STEPS + (rewardGold % MAX_COIN_STEPS != 0);
+        return std::max(chunk, capped);
+    }
 
   private:
     void setUp();
     void showGui(bool visible);
-    // The host protocol: the old window closes, the backdrop comes up when asked, the new
-    // window shows and becomes current.
-    void openWindow(const std::shared_ptr<UIWindow>& window, WindowState state, bool modalFader,
-                    bool hideCurrent, const std::function<void()>& show);
+    // The backdrop a modal window gets: none while the scene is filmed against the chroma key.
+    static WindowHostBase::Backdrop modalBackdrop();
     void onSkipVideoWatched();
     void landSecretKey(int slot);
     static void unavailableWindow(const char* name);
@@ -190,10 +196,10 @@ class GameUI : public engine::Component {
     engine::Ref<engine::Text> mGoldBarText;
     engine::Ref<PulseScript> mGoldBarPulse;
     engine::Ref<::SafeAreaScript> mSafeAreaScript;
-    engine::Ref<engine::GameObject> mFader;
-    engine::Ref<UIFaderScript> mFaderScript;
-    std::shared_ptr<UIWindow> mCurrentWindow;
-    WindowState mState = WindowState::None;
+    // No window of the level hands over to another (the developer panel, which would open its
+    // photo, is not part of this build), so a close needs nothing beyond what the host does:
+    // the backdrop comes down.
+    WindowHost<WindowState> mWindows;
     engine::Ref<UIShowHide> mPlayButton;
     engine::Ref<engine::Animator> mSpecialEndLevelButton;
     engine::Ref<engine::Text> mSpecialGreeting;

@@ -5,7 +5,7 @@
 
 class HardLevelWindow : public UIWindow {
   public:
-    void show();
+    void show() override;
     void handleCloseClick();
 
     static constexpr const char* PANEL = "ui/dialog_hard_level_pref";

@@ -5,7 +5,7 @@
 
 class LevelFailedWindow : public UIWindow {
   public:
-    void show();
+    void show() override;
     void handleOkClick();
 
     bool Restarting() const { return mRestarting; }

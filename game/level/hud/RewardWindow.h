@@ -23,7 +23,7 @@ class RewardWindow : public UIWindow {
   public:
     RewardWindow(::GameUI* gameUI, int32_t reward);
 
-    void show();
+    void show() override;
     void handleCollectClick();
     void handleCollectDoubleClick();
     void onSuccessRewardVideo(bool videoWatched);

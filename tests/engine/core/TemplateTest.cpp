@@ -198,6 +198,23 @@ TEST_F(TemplateTest, MissingOrDamagedResourcesAnswerNothing) {
     EXPECT_EQ(SceneManager::activeScene()->rootCount(), 0);
 }
 
+TEST_F(TemplateTest, ATemplateOrSceneNestedTenThousandDeepIsRefused) {
+    // The "/>" inside each value must not hide the levels from the depth cap.
+    std::string objects;
+    for (int i = 0; i < 10000; ++i)
+        objects += "<object name=\"o\" note=\"/>\">";
+    for (int i = 0; i < 10000; ++i)
+        objects += "</object>";
+    Resources::setMemory("t/deep", objects);
+    Resources::setMemory("scenes/deep", "<scene>" + objects + "</scene>");
+    LogCapture log;
+    EXPECT_EQ(instantiate("t/deep"), nullptr);
+    SceneManager::loadScene("deep");
+    frames(1);
+    EXPECT_TRUE(log.contains("nested too deeply")) << log.text();
+    EXPECT_TRUE(log.contains("scene deep not loaded: document nested too deeply")) << log.text();
+}
+
 TEST_F(TemplateTest, NestedInstancesTakeOverridesAndResolveTheirOwnReferences) {
     Resources::setMemory("t/button", R"(
 <object name="button" rect="true">

@@ -53,10 +53,12 @@ TEST(InputScript, BadLinesAreLoggedWithTheirNumberAndSkipped) {
     }
 }
 
-TEST(InputScript, MissingFileAnswersNone) {
+TEST(InputScript, MissingFileOrAFolderAnswersNone) {
     LogCapture log;
     EXPECT_FALSE(InputScript::loadFile("/nonexistent/touches.txt"));
     EXPECT_TRUE(log.contains("cannot be read"));
+    EXPECT_FALSE(InputScript::loadFile("/tmp"));
+    EXPECT_TRUE(log.contains("input script /tmp: is a folder, not a file"));
 }
 
 TEST(InputScript, WindowPixelsBecomeScreenPixelsFromTheBottom) {

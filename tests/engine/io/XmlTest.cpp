@@ -28,6 +28,21 @@ TEST(XmlTest, DepthAndSizeCapsRefuseDocuments) {
                           limits));
     EXPECT_EQ(doc.root().children("c").size(), 9u);
 
+    // Markup characters inside attribute values end no tag: "/>" hides no level, and ">" in
+    // an empty element adds none.
+    std::string hidden, shallow = "<a>";
+    for (int i = 0; i < 9; ++i)
+        hidden += "<a v=\"/>\">";
+    for (int i = 0; i < 9; ++i)
+        hidden += "</a>";
+    for (int i = 0; i < 60; ++i)
+        shallow += "<b v=\"a > b\" w='/>' />";
+    shallow += "</a>";
+    EXPECT_FALSE(doc.parse(hidden, limits));
+    EXPECT_EQ(doc.error(), "document nested too deeply");
+    EXPECT_TRUE(doc.parse(shallow, limits)) << doc.error();
+    EXPECT_EQ(doc.root().children("b").size(), 60u);
+
     limits.maxBytes = 16;
     EXPECT_FALSE(doc.parse("<a>0123456789abcdef</a>", limits));
     EXPECT_EQ(doc.error(), "document too large");

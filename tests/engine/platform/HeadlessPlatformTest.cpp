@@ -82,6 +82,10 @@ TEST(Screenshot, WritesTheTopRowFirst) {
     LogCapture log;
     EXPECT_FALSE(Screenshot::writePng("/tmp/x.png", 4, 4, rgba)); // too few pixels
     EXPECT_FALSE(Screenshot::capture("/tmp/x.png", 540, 960));    // no GL context
+    // A device that takes nothing: the failed writes must not pass for a picture.
+    EXPECT_FALSE(Screenshot::writePng("/dev/full", 2, 2, rgba));
+    EXPECT_TRUE(log.contains("screenshot /dev/full: cannot be written")) << log.text();
+    EXPECT_FALSE(log.contains("screenshot written"));
 }
 
 TEST(SdlPlatform, KeysMapAcrossTheirRanges) {

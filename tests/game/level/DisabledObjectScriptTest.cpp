@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/level/LevelComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST_F(DisabledObjectScriptTest, HidingAHiddenOverlayLeavesItsTintAlone) {
 }
 
 TEST_F(DisabledObjectScriptTest, TemplateMaySetTheMaximumAlpha) {
-    DisabledObjectScript::registerComponent();
+    registerLevelComponents();
     EXPECT_TRUE(engine::ComponentRegistry::setField(*mOverlay, "MaxAlpha", "0.4"));
     mOverlay->show(true, true);
     frames(4);

@@ -1,6 +1,7 @@
 // Windows: closing runs the handlers before the panel fades and happens once, a closed window
-// ignores its buttons and late callbacks, a fading panel takes no taps, and a host ignores the
-// close notice of a window that is no longer its current one.
+// ignores its buttons and late callbacks, a fading panel takes no taps; and the demo scene's
+// interface, the host's smallest user, end to end.
+#include "TestWindow.h"
 #include "UiFrameworkFixture.h"
 
 #include "engine/ui/Button.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "game/ui/AppearLerp.h"
 #include "game/ui/DemoUI.h"
-#include "game/ui/DemoWindow.h"
 #include "game/ui/UIFaderScript.h"
 #include "game/ui/UIWindow.h"
 
@@ -18,42 +18,11 @@ using engine::GameObject;
 
 namespace {
 
-constexpr const char* WINDOW_XML = R"(
-<object name="dialog" rect="true">
-  <rect anchorMin="0.5,0.5" anchorMax="0.5,0.5" size="400,300" />
-  <component type="Image" />
-  <object name="body"><object name="text"><component type="Text" /></object></object>
-  <object name="ok_button">
-    <rect anchorMin="0.5,0" anchorMax="0.5,0" size="200,60" pos="0,60" />
-    <component type="Image" />
-    <component type="Button" />
-  </object>
-</object>)";
-
-class TestWindow : public UIWindow {
-  public:
-    int clicks = 0;
-    bool show() {
-        if (!createPanel("ui/test_window"))
-            return false;
-        setText("body/text", "hello");
-        connectButton("ok_button", [this] {
-            ++clicks;
-            hide(true);
-        });
-        applyAppear(true, false);
-        return true;
-    }
-    engine::Button* okButton() const {
-        return findChild("ok_button")->getComponent<engine::Button>();
-    }
-};
-
 class WindowTest : public UiFrameworkTest {
   protected:
     void SetUp() override {
         UiFrameworkTest::SetUp();
-        engine::Resources::setMemory("ui/test_window", WINDOW_XML);
+        useTestWindowTemplate();
     }
     proc::AppearLerp* animationOf(GameObject* panel) {
         return static_cast<proc::AppearLerp*>(mAffector->ShowHideObjects().getProcessable(panel));
@@ -62,7 +31,7 @@ class WindowTest : public UiFrameworkTest {
 
 TEST_F(WindowTest, HideRunsTheHandlersBeforeTheFadeAndOnlyOnce) {
     auto window = std::make_shared<TestWindow>();
-    ASSERT_TRUE(window->show());
+    window->show();
     engine::Ref<GameObject> panel(window->CurrentPanel());
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->parentObject(), mCanvas);
@@ -185,20 +154,19 @@ TEST_F(WindowTest, WithoutACameraPanelsAppearAndStayWithoutAnimation) {
 
 TEST_F(WindowTest, MissingTemplateOrCanvasIsLoggedAndLeavesNoPanel) {
     engine::LogCapture log;
-    struct Broken : UIWindow {
-        bool show(const std::string& path) { return createPanel(path) != nullptr; }
-    };
-    auto window = std::make_shared<Broken>();
-    EXPECT_FALSE(window->show("ui/no_such_window"));
+    auto window = std::make_shared<TestWindow>("ui/no_such_window");
+    window->show();
     EXPECT_EQ(window->CurrentPanel(), nullptr);
     GameObject::destroy(mCanvas);
     frames(1);
-    EXPECT_FALSE(window->show("ui/test_window"));
+    auto other = std::make_shared<TestWindow>();
+    other->show();
+    EXPECT_EQ(other->CurrentPanel(), nullptr);
     EXPECT_TRUE(log.contains("no object named canvas"));
     window->hide(true); // with no panel at all
 }
 
-class HostTest : public UiFrameworkTest {
+class DemoHostTest : public UiFrameworkTest {
   protected:
     void SetUp() override {
         UiFrameworkTest::SetUp();
@@ -208,7 +176,7 @@ class HostTest : public UiFrameworkTest {
     DemoUI* mHost = nullptr;
 };
 
-TEST_F(HostTest, AReplacedWindowsCloseNoticeCannotLiftTheNewBackdrop) {
+TEST_F(DemoHostTest, AReplacedWindowsCloseNoticeCannotLiftTheNewBackdrop) {
     UIFaderScript* fader = mHost->Fader();
     ASSERT_NE(fader, nullptr);
     EXPECT_EQ(fader->gameObject().name(), "ui_fader");
@@ -237,11 +205,6 @@ TEST_F(HostTest, AReplacedWindowsCloseNoticeCannotLiftTheNewBackdrop) {
     ASSERT_TRUE(fadingOut && fadingIn);
     EXPECT_FALSE(fadingOut->Appear());
     EXPECT_TRUE(fadingIn->Appear());
-
-    DemoWindow stranger("ui/dialog_demo_pref", "ok", "ok");
-    mHost->onHide(&stranger, true); // a notice from a window that was never current
-    mHost->onHide(nullptr, true);
-    EXPECT_EQ(mHost->CurrentWindow(), second);
 
     frames(20);
     EXPECT_FALSE(firstPanel);

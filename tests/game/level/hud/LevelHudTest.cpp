@@ -109,6 +109,8 @@ TEST_F(LevelHudTest, RewardIsCountedDownInTensUpTo500AndInFiftiesAbove) {
         {500, {"490", "480", "470"}, 50},
         {501, {"451", "401", "351"}, 11},
         {0, {}, 0},
+        // The largest reward counts up in as many steps as a modest one, and pays in full.
+        {2147483647, {"2126.0M", "2104.5M"}, GameUI::MAX_COIN_STEPS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reward);
