@@ -46,10 +46,6 @@ void playSound(SoundManager::Effect effect) {
     SoundManager::GetInstance().Play(effect);
 }
 
-float smoothStep(float p) {
-    return 3.0f * p * p - 2.0f * p * p * p;
-}
-
 std::string museumId() {
     const Config::MuseumDesc* museum = Game::CurrentMuseumDesc();
     return museum ? museum->MuseumId() : std::string();
@@ -101,7 +97,7 @@ void GameScript::onCreate() {
     if (GameObject* backPlane = GameObject::findInScene("backplane"))
         mBackPlaneCollider = backPlane->getComponent<engine::Collider>();
     mLocationObject = GameObject::findInScene("location");
-    placeBackPlane();
+    LevelBuilder::placeBackPlane(mLocationObject.get(), mBackPlaneCollider.get());
 
     if (engine::Collider* plane = mBackPlaneCollider.get())
         mOrigin = plane->transform().position();
@@ -124,39 +120,6 @@ void GameScript::onCreate() {
 
     // Back from the background (an ad, another app): the square would hang over the level.
     mFocusRegained = engine::Engine::onFocusRegained.subscribe([] { Game::removeSquare(); });
-}
-
-void GameScript::placeBackPlane() {
-    GameObject* location = mLocationObject.get();
-    if (!location)
-        return;
-    if (engine::Collider* plane = mBackPlaneCollider.get())
-        if (GameObject* spot = location->find("spot")) {
-            plane->transform().setPosition(spot->transform().position());
-            plane->transform().setRotation(spot->transform().rotation());
-        }
-
-    GameObject* background = location->find("background");
-    engine::BaseRenderer* renderer =
-        background ? background->getComponent<engine::BaseRenderer>() : nullptr;
-    if (!renderer)
-        return;
-    const SpecialMode::Level* special = SpecialMode::Inst().Current();
-    const Config::MuseumDesc* museum = Game::CurrentMuseumDesc();
-    const Config::CollectionDesc* collection = Game::CurrentCollectionDesc();
-    std::optional<engine::Material> material;
-    if (special) {
-        material = engine::Material::load("mat/background_white");
-        if (material)
-            material->setColor(special->BgColor());
-    } else if (museum && museum->Secret()) {
-        material = engine::Material::load("mat/background_secret");
-    } else if (collection && collection->CollectionId().find("event.") != std::string::npos) {
-        material = engine::Material::load("mat/background_event");
-    }
-    // A missing material resource keeps the room's own.
-    if (material)
-        renderer->setMaterial(std::move(*material));
 }
 
 void GameScript::start() {
@@ -303,57 +266,17 @@ void GameScript::startFlyInCoroutine() {
 engine::Task GameScript::flyInCoroutine() {
     co_await engine::endOfFrame();
     initLevel();
-
-    struct Flight {
-        engine::Ref<TileScript> tile;
-        Vec3 from;
-        Vec3 to;
-    };
-    std::vector<Flight> flights;
-    if (const ::Tessellation* current = Tessellation()) {
-        const Vec2 bounds = current->GameBounds();
-        const float h = 0.15f * std::max(bounds.x, bounds.y);
-        for (TileScript* tile : allTiles()) {
-            const Vec3 target = tile->transform().position();
-            Vec3 uvw = target;
-            uvw.y += 0.75f * bounds.y;
-            Vec3 from = uvw.length() < 0.01f
-                            ? target + Vec3(0.0f, 1.5f, 0.0f) * h
-                            : target + Vec3(0.75f * uvw.x, 1.5f * uvw.y, uvw.z) * h;
-            tile->transform().setPosition(from);
-            tile->show(true);
-            tile->setSortingOrder(TILE_SORTING_ORDER);
-            flights.push_back({tile, from, target});
-        }
-    }
-
-    co_await engine::nextFrame();
+    std::vector<engine::Ref<TileScript>> tiles;
+    for (TileScript* tile : allTiles())
+        tiles.emplace_back(tile);
+    const ::Tessellation* current = Tessellation();
     const engine::Camera* camera = Camera();
-    const float speed = camera && camera->orthographic() ? 1.0f : 0.5f;
     const Config::PictureDesc* picture = Game::CurrentPictureDesc();
-    const bool boss = picture && picture->IsBoss();
-    bool soundPlayed = false;
-    float p = 0.0f;
-    for (;;) {
-        p = std::min(1.0f, p + engine::Time::deltaTime() * speed);
-        if (!soundPlayed && (p > 0.5f || p >= 1.0f)) {
-            soundPlayed = true;
-            playSound(boss ? SoundManager::Effect::BossLevelStart
-                           : SoundManager::Effect::GameStart);
-        }
-        const float a = smoothStep(p);
-        const float b = engine::clamp01(a);
-        for (const Flight& flight : flights)
-            if (TileScript* tile = flight.tile.get()) {
-                tile->transform().setPosition(flight.from + (flight.to - flight.from) * b);
-                tile->transform().setLocalScale(Vec3(a, a, a));
-                tile->transform().setLocalEulerAngles(
-                    Vec3(0.0f, 0.0f, (1.0f - a) * flight.to.x * -360.0f));
-            }
-        if (p >= 1.0f)
-            break;
-        co_await engine::nextFrame();
-    }
+    // A named local, like every awaited object here (g++ 12 and co_await temporaries).
+    engine::Task flight = LevelBuilder::flyTilesIn(
+        current ? std::move(tiles) : decltype(tiles)(), current ? current->GameBounds() : Vec2(),
+        camera && camera->orthographic(), picture && picture->IsBoss());
+    co_await flight;
     co_await engine::nextFrame();
     mFlyInCoroutine.reset();
     // Scripted players (browser tests, demos) wait for this line instead of guessing how long

@@ -259,7 +259,6 @@ class GameScript : public engine::Component {
     engine::Task sessionStartCoroutine();
 
     void onSceneStarted();
-    void placeBackPlane();
     void completeByPlay();
     std::vector<TileScript*> allTiles() const;
 

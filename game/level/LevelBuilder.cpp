@@ -5,13 +5,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/BaseRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "game/core/Config.h"
 #include "game/core/Game.h"
+#include "game/core/SoundManager.h"
 #include "game/core/TextureLoader.h"
 #include "game/core/User.h"
 #include "game/level/BoardDrag.h"
@@ -198,4 +202,86 @@ std::shared_ptr<engine::Texture> LevelBuilder::giftIconTexture() {
         return nullptr;
     std::shared_ptr<engine::Texture> texture = TextureLoader::GetTextureFromGfx(picture->Path());
     return texture ? texture : placeholderTexture();
+}
+
+void LevelBuilder::placeBackPlane(GameObject* location, engine::Collider* plane) {
+    if (!location)
+        return;
+    if (plane)
+        if (GameObject* spot = location->find("spot")) {
+            plane->transform().setPosition(spot->transform().position());
+            plane->transform().setRotation(spot->transform().rotation());
+        }
+
+    GameObject* background = location->find("background");
+    engine::BaseRenderer* renderer =
+        background ? background->getComponent<engine::BaseRenderer>() : nullptr;
+    if (!renderer)
+        return;
+    const SpecialMode::Level* special = SpecialMode::Inst().Current();
+    const Config::MuseumDesc* museum = Game::CurrentMuseumDesc();
+    const Config::CollectionDesc* collection = Game::CurrentCollectionDesc();
+    std::optional<engine::Material> material;
+    if (special) {
+        material = engine::Material::load("mat/background_white");
+        if (material)
+            material->setColor(special->BgColor());
+    } else if (museum && museum->Secret()) {
+        material = engine::Material::load("mat/background_secret");
+    } else if (collection && collection->CollectionId().find("event.") != std::string::npos) {
+        material = engine::Material::load("mat/background_event");
+    }
+    // A missing material resource keeps the room's own.
+    if (material)
+        renderer->setMaterial(std::move(*material));
+}
+
+engine::Task LevelBuilder::flyTilesIn(std::vector<engine::Ref<TileScript>> tiles, Vec2 bounds,
+                                      bool orthographic, bool boss) {
+    struct Flight {
+        engine::Ref<TileScript> tile;
+        Vec3 from;
+        Vec3 to;
+    };
+    std::vector<Flight> flights;
+    const float h = 0.15f * std::max(bounds.x, bounds.y);
+    for (const engine::Ref<TileScript>& ref : tiles) {
+        TileScript* tile = ref.get();
+        if (!tile)
+            continue;
+        const Vec3 target = tile->transform().position();
+        Vec3 uvw = target;
+        uvw.y += 0.75f * bounds.y;
+        Vec3 from = uvw.length() < 0.01f ? target + Vec3(0.0f, 1.5f, 0.0f) * h
+                                         : target + Vec3(0.75f * uvw.x, 1.5f * uvw.y, uvw.z) * h;
+        tile->transform().setPosition(from);
+        tile->show(true);
+        tile->setSortingOrder(BoardDrag::TILE_SORTING_ORDER);
+        flights.push_back({tile, from, target});
+    }
+
+    co_await engine::nextFrame();
+    const float speed = orthographic ? 1.0f : 0.5f;
+    bool soundPlayed = false;
+    float p = 0.0f;
+    for (;;) {
+        p = std::min(1.0f, p + engine::Time::deltaTime() * speed);
+        if (!soundPlayed && (p > 0.5f || p >= 1.0f)) {
+            soundPlayed = true;
+            SoundManager::GetInstance().Play(boss ? SoundManager::Effect::BossLevelStart
+                                                  : SoundManager::Effect::GameStart);
+        }
+        const float a = 3.0f * p * p - 2.0f * p * p * p;
+        const float b = engine::clamp01(a);
+        for (const Flight& flight : flights)
+            if (TileScript* tile = flight.tile.get()) {
+                tile->transform().setPosition(flight.from + (flight.to - flight.from) * b);
+                tile->transform().setLocalScale(Vec3(a, a, a));
+                tile->transform().setLocalEulerAngles(
+                    Vec3(0.0f, 0.0f, (1.0f - a) * flight.to.x * -360.0f));
+            }
+        if (p >= 1.0f)
+            break;
+        co_await engine::nextFrame();
+    }
 }

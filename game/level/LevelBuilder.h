@@ -5,6 +5,8 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
 #include "game/level/IntVec2.h"
 #include "game/level/Tessellation.h"
 
@@ -12,9 +14,13 @@
 #include <vector>
 
 namespace engine {
+class Collider;
+class GameObject;
 class Texture;
 class Transform;
 } // namespace engine
+
+class TileScript;
 
 class LevelBuilder {
   public:
@@ -31,12 +37,19 @@ class LevelBuilder {
     static constexpr int BOSS_BOARDS = 4;
     static constexpr int KEY_COUNT_FOR_CHESTS = 3;
 
+    // The back plane moves to the room's easel ("location"/"spot"), and the room's background
+    // takes the material of a special level, the secret museum or an event collection.
+    static void placeBackPlane(engine::GameObject* location, engine::Collider* plane);
     // The current picture's boards with their tiles under `plane`, shuffled for the player's
     // level. `customTexture` replaces the picture's own image when set.
     static Boards build(engine::Transform& plane, std::shared_ptr<engine::Texture> customTexture);
     // Puts the secret key on a random tile of a one-board level when this picture still has
     // one to give.
     static void placeSecretKey(Boards& boards);
+    // The tiles fly from above onto their cells, turning and growing, in two seconds (one on a
+    // flat camera); the start sound plays halfway.
+    static engine::Task flyTilesIn(std::vector<engine::Ref<TileScript>> tiles, engine::Vec2 bounds,
+                                   bool orthographic, bool boss);
     // The secret picture this level's gift would open, when the gift is one; none otherwise.
     static std::shared_ptr<engine::Texture> giftIconTexture();
 
