@@ -18,6 +18,8 @@
 #include "game/core/Game.h"
 #include "game/core/PlatformHelper.h"
 #include "game/core/User.h"
+#include "game/features/rvmeter/RvMeterScript.h"
+#include "game/gallery/GalleryScript.h"
 #include "game/level/GameScript.h"
 #include "game/level/Tessellation.h"
 #include "game/level/TileScript.h"
@@ -33,6 +35,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using engine::GameObject;
@@ -168,6 +171,11 @@ void Autoplay::update(float dt) {
         return;
     }
     if (tapServiceOverlay()) {
+        mIdleFrames = 0;
+        mNoProgressFrames = 0;
+        return;
+    }
+    if (tapMeterNext()) {
         mIdleFrames = 0;
         mNoProgressFrames = 0;
         return;
@@ -390,6 +398,17 @@ bool Autoplay::settledTap(GameObject* button) {
     return true;
 }
 
+bool Autoplay::tapMeterNext() {
+    // The meter overlay after a video holds the game until its Next is pressed; Next shows once
+    // the bar has grown.
+    GameObject* overlay = RvMeterScript::Instance();
+    if (!overlay)
+        return false;
+    if (GameObject* next = overlay->find("content/next_button"); tappable(next))
+        settledTap(next);
+    return true;
+}
+
 bool Autoplay::tapServiceOverlay() {
     // The simulated services cover the game with their own screens: a full-screen ad is
     // skipped when asked to, otherwise closed once it lets itself be; a form or promotion is
@@ -448,6 +467,27 @@ bool Autoplay::hubButtonUnderFader() const {
             return true;
     }
     return false;
+}
+
+GalleryScript* Autoplay::findGallery() {
+    GameObject* object = GameObject::findInScene("gallery");
+    return object ? object->getComponent<GalleryScript>() : nullptr;
+}
+
+void Autoplay::useGallery(GalleryScript& gallery) {
+    // As a player would: wait while the camera flies or a picture makes its entrance, then
+    // Play (or Next at the door). Where only Replay is offered, walk on to the right.
+    if (!gallery.Interactable() || gallery.HasAnimatedPicture() || gallery.Zoomed()) {
+        mPendingButton.reset();
+        return;
+    }
+    for (const char* name : {"play_button", "next_button", "right_button"})
+        if (GameObject* button = GameObject::findInScene(name); tappable(button)) {
+            if (settledTap(button) && std::string_view(name) != "right_button")
+                mWaitFrames = 120;
+            return;
+        }
+    mPendingButton.reset();
 }
 
 void Autoplay::standInForHub() {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+class GalleryScript;
 class GameScript;
 class Tessellation;
 class WindowHostBase;
@@ -79,6 +80,7 @@ class Autoplay : public engine::Component {
     bool tapSceneButton();
     bool hubButtonUnderFader() const;
     bool tapServiceOverlay();
+    bool tapMeterNext();
     bool settledTap(engine::GameObject* button);
     bool tapButton(engine::GameObject* button);
     bool cameraStill(GameScript& level);
@@ -87,8 +89,10 @@ class Autoplay : public engine::Component {
     bool pathClear(engine::Vec2 from, engine::Vec2 to) const;
     void enqueueDrag(engine::Vec2 from, engine::Vec2 to, int moveFrames);
     void enqueueTap(engine::Vec2 at);
-    // The start-up flow and the gallery are not built yet: the bot does what the hub's Play
-    // would do (select the next picture, save) and loads the level scene.
+    GalleryScript* findGallery();
+    void useGallery(GalleryScript& gallery);
+    // With no hub to tap (a scene without one), the bot does what the hub's Play would do
+    // (select the next picture, save) and loads the level scene.
     void standInForHub();
 
     std::deque<Step> mSteps;

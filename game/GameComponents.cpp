@@ -4,6 +4,8 @@
 #include "game/GameComponents.h"
 
 #include "game/core/CoreGameComponents.h"
+#include "game/features/FeaturesComponents.h"
+#include "game/gallery/GalleryComponents.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/fx/LevelFxComponents.h"
 #include "game/level/hud/HudComponents.h"
@@ -21,4 +23,6 @@ void registerGameComponents() {
     registerTutorialComponents();
     registerStartupComponents();
     registerServicesComponents();
+    registerGalleryComponents();
+    registerFeaturesComponents();
 }

@@ -1,6 +1,8 @@
 // The installed stand-ins.
 #include "sdk/Services.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/core/Log.h"
 #include "sdk/analytics/NullEventAnalytics.h"
 #include "sdk/analytics/SimulatedEventAnalytics.h"
@@ -155,3 +157,8 @@ void Services::reset() {
 }
 
 } // namespace sdk
+
+namespace {
+const engine::StaticState::Registration registration{
+    "sdk::Services", engine::StaticState::Stage::Platform, [] { sdk::Services::reset(); }};
+} // namespace

@@ -465,7 +465,8 @@ void Animator::applyPose() {
     const auto& state = mController->states()[mCurrent.index];
     if (!fading && !state.loop && mCurrent.time >= stateLength(mCurrent.index))
         mSettled = true;
-    Engine::requestRedraw();
+    // What the pose wrote (transforms, colours, materials, active flags) is seen by the
+    // renderer's check; a pose drawn under a covering window asks for nothing.
 }
 
 void Animator::writeGroup(const Scalar* begin, const Scalar* end) {

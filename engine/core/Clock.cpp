@@ -1,6 +1,8 @@
 // Civil-date arithmetic on local seconds, without any time-zone database.
 #include "engine/core/Clock.h"
 
+#include "engine/core/StaticState.h"
+
 #include <ctime>
 
 namespace engine {
@@ -89,3 +91,9 @@ LocalDateTime Clock::fromLocalSeconds(int64_t seconds) {
 }
 
 } // namespace engine
+
+namespace {
+const engine::StaticState::Registration registration{"engine::Clock",
+                                                     engine::StaticState::Stage::Platform,
+                                                     [] { engine::Clock::setSource(nullptr); }};
+} // namespace

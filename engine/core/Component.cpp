@@ -50,7 +50,6 @@ void Component::setLive(bool live) {
     if (mLive == live)
         return;
     mLive = live;
-    Engine::requestRedraw();
     if (live)
         onEnable();
     else

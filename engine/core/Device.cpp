@@ -1,6 +1,8 @@
 // Device facts.
 #include "engine/core/Device.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/Storage.h"
@@ -177,3 +179,9 @@ void Device::forgetIdentifier() {
 }
 
 } // namespace engine
+
+namespace {
+const engine::StaticState::Registration registration{"engine::Device",
+                                                     engine::StaticState::Stage::Platform,
+                                                     [] { engine::Device::forgetIdentifier(); }};
+} // namespace

@@ -1,6 +1,8 @@
 // One frame of the engine, in the fixed order every platform shares.
 #include "engine/core/Engine.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
@@ -138,3 +140,8 @@ long long Engine::frames() {
 }
 
 } // namespace engine
+
+namespace {
+const engine::StaticState::Registration registration{
+    "engine::Engine", engine::StaticState::Stage::Scenes, [] { engine::Engine::shutdown(); }};
+} // namespace

@@ -76,7 +76,6 @@ GameObject* GameObject::create(std::string name, Transform* parent, bool rectTra
         object->mScene = scene;
         scene->mRoots.push_back(std::move(owned));
     }
-    Engine::requestRedraw();
     return object;
 }
 
@@ -129,7 +128,6 @@ void GameObject::setActive(bool active) {
     if (mActiveSelf == active)
         return;
     mActiveSelf = active;
-    Engine::requestRedraw();
     refreshActive(mParent ? mParent->mActiveInHierarchy : true);
 }
 
@@ -309,7 +307,6 @@ void GameObject::removeComponentNow(Component* c) {
         std::unique_ptr<Component> owned = std::move(*it);
         list.erase(it);
     }
-    Engine::requestRedraw();
 }
 
 void GameObject::runDeferredDestroys() {
@@ -341,7 +338,6 @@ void GameObject::runDeferredDestroys() {
             // Hooks may have moved it; it is freed from wherever it is owned now.
             object->markDeadRecursive();
             std::unique_ptr<GameObject> owned = object->detach();
-            Engine::requestRedraw();
         }
     }
 }

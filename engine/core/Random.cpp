@@ -1,6 +1,8 @@
 // xoshiro256** seeded through splitmix64: small, fast and the same everywhere.
 #include "engine/core/Random.h"
 
+#include "engine/core/StaticState.h"
+
 namespace engine {
 namespace {
 
@@ -57,3 +59,9 @@ Random& Random::shared() {
 }
 
 } // namespace engine
+
+namespace {
+const engine::StaticState::Registration registration{
+    "engine::Random", engine::StaticState::Stage::Platform,
+    [] { engine::Random::shared() = engine::Random(); }};
+} // namespace

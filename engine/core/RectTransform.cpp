@@ -18,22 +18,32 @@ Rect rectOf(const Transform* t) {
 } // namespace
 
 void RectTransform::setAnchorMin(Vec2 v) {
+    if (v == mAnchorMin)
+        return;
     mAnchorMin = v;
     layoutChanged();
 }
 void RectTransform::setAnchorMax(Vec2 v) {
+    if (v == mAnchorMax)
+        return;
     mAnchorMax = v;
     layoutChanged();
 }
 void RectTransform::setPivot(Vec2 v) {
+    if (v == mPivot)
+        return;
     mPivot = v;
     layoutChanged();
 }
 void RectTransform::setSizeDelta(Vec2 v) {
+    if (v == mSizeDelta)
+        return;
     mSizeDelta = v;
     layoutChanged();
 }
 void RectTransform::setAnchoredPosition(Vec2 v) {
+    if (v == mAnchoredPosition)
+        return;
     mAnchoredPosition = v;
     markDirty();
 }
@@ -80,7 +90,10 @@ Vec3 RectTransform::localPosition() const {
 }
 
 void RectTransform::setLocalPosition(Vec3 position) {
-    mAnchoredPosition = position.xy() - anchorReference(parentRect());
+    const Vec2 anchored = position.xy() - anchorReference(parentRect());
+    if (anchored == mAnchoredPosition && position.z == mLocalPosition.z)
+        return;
+    mAnchoredPosition = anchored;
     mLocalPosition.z = position.z;
     markDirty();
 }

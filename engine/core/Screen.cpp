@@ -1,6 +1,8 @@
 // Screen facts, kept by the platform.
 #include "engine/core/Screen.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -107,3 +109,8 @@ void Screen::reset() {
 }
 
 } // namespace engine
+
+namespace {
+const engine::StaticState::Registration registration{
+    "engine::Screen", engine::StaticState::Stage::Platform, [] { engine::Screen::reset(); }};
+} // namespace

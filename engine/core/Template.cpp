@@ -3,6 +3,8 @@
 // always sees a complete tree.
 #include "engine/core/Template.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -358,3 +360,9 @@ size_t Template::cacheSize() {
 }
 
 } // namespace engine
+
+namespace {
+const engine::StaticState::Registration registration{"engine::Template",
+                                                     engine::StaticState::Stage::Platform,
+                                                     [] { engine::Template::clearCache(); }};
+} // namespace

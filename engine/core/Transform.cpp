@@ -20,17 +20,26 @@ float safeDivide(float a, float b) {
 }
 } // namespace
 
+// Setting a value a transform already has changes nothing seen: no new stamp, so the
+// renderer's check finds nothing to redraw while an animation holds still.
 void Transform::setLocalPosition(Vec3 position) {
+    if (position == mLocalPosition)
+        return;
     mLocalPosition = position;
     markDirty();
 }
 
 void Transform::setLocalRotation(Quat rotation) {
-    mLocalRotation = rotation.normalized();
+    const Quat normalized = rotation.normalized();
+    if (normalized == mLocalRotation)
+        return;
+    mLocalRotation = normalized;
     markDirty();
 }
 
 void Transform::setLocalScale(Vec3 scale) {
+    if (scale == mLocalScale)
+        return;
     mLocalScale = scale;
     markDirty();
 }
@@ -78,7 +87,8 @@ Vec3 Transform::inverseTransformPoint(Vec3 point) const {
 }
 
 void Transform::markDirty() {
-    Engine::requestRedraw();
+    // No redraw request: the renderer's check sees the new stamp of whatever draws below this
+    // transform, and only when it is on screen and not covered.
     // A dirty transform's descendants are all dirty already (a clean one needs clean
     // ancestors), so the walk stops there.
     if (mDirty)

@@ -89,9 +89,9 @@ void ParticleSystem::update(float dt) {
     mSimulation.step(step, transform().localToWorldMatrix());
     if (hadParticles || mSimulation.particleCount() > 0)
         ++mVersion;
+    // No redraw request: the new version reaches the renderer's check through the geometry,
+    // and the last frame's emptied geometry wipes the final particles.
     const bool alive = mSimulation.isAlive();
-    if (alive || mWasAlive)
-        Engine::requestRedraw(); // the last frame too, so the final particles are wiped
     if (mWasAlive && !alive) {
         mWasAlive = false;
         switch (mStopAction) {

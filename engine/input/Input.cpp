@@ -4,6 +4,8 @@
 // click is never lost between two updates.
 #include "engine/input/Input.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/core/Screen.h"
 #include "engine/input/InputScript.h"
 
@@ -491,3 +493,8 @@ void Input::reset() {
 }
 
 } // namespace engine
+
+namespace {
+const engine::StaticState::Registration registration{
+    "engine::Input", engine::StaticState::Stage::Platform, [] { engine::Input::reset(); }};
+} // namespace

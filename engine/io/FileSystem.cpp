@@ -16,6 +16,11 @@ bool PosixFileSystem::exists(const std::string& path) {
     return fs::is_regular_file(path, ec);
 }
 
+bool PosixFileSystem::occupied(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
 std::optional<std::string> PosixFileSystem::read(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

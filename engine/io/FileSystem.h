@@ -10,7 +10,10 @@ namespace engine {
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
+    // A regular file is there.
     virtual bool exists(const std::string& path) = 0;
+    // Anything is there under that name: a file, a folder, a link (which may block a write).
+    virtual bool occupied(const std::string& path) { return exists(path); }
     virtual std::optional<std::string> read(const std::string& path) = 0;
     // Creates or truncates the file and writes all of data; not yet durable.
     virtual bool writeFile(const std::string& path, const std::string& data) = 0;
@@ -27,6 +30,7 @@ class FileSystem {
 class PosixFileSystem : public FileSystem {
   public:
     bool exists(const std::string& path) override;
+    bool occupied(const std::string& path) override;
     std::optional<std::string> read(const std::string& path) override;
     bool writeFile(const std::string& path, const std::string& data) override;
     bool syncFile(const std::string& path) override;

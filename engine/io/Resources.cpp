@@ -1,6 +1,8 @@
 // File-backed resources with an in-memory overlay.
 #include "engine/io/Resources.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/core/Log.h"
 
 #include <filesystem>
@@ -120,3 +122,9 @@ std::string Resources::locateDefaultRoot(const std::string& argv0) {
 }
 
 } // namespace engine
+
+namespace {
+const engine::StaticState::Registration registration{"engine::Resources",
+                                                     engine::StaticState::Stage::Platform,
+                                                     [] { engine::Resources::clearMemory(); }};
+} // namespace

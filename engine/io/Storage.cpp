@@ -1,6 +1,8 @@
 // The data folder and crash-safe replacement of its files.
 #include "engine/io/Storage.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/core/Log.h"
 
 #include <cstdlib>
@@ -120,3 +122,9 @@ void Storage::setAfterWrite(std::function<void()> hook) {
 }
 
 } // namespace engine
+
+namespace {
+const engine::StaticState::Registration registration{
+    "engine::Storage", engine::StaticState::Stage::Platform,
+    [] { engine::Storage::setFileSystem(nullptr); }};
+} // namespace

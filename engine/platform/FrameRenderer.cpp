@@ -1,16 +1,49 @@
-// Drawing on demand through the renderer, at the screen's size.
+// Drawing on demand through the renderer, at the screen's size, and the count of frames drawn
+// against engine frames run, per scene.
 #include "engine/platform/FrameRenderer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
+
+#include <algorithm>
 
 namespace engine {
 namespace {
 
-bool& drew() {
-    static bool d = false;
-    return d;
+struct State {
+    bool drew = false;
+    std::vector<FrameRenderer::SceneFrames> counts;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+// The scene a frame is counted for: the one loaded last, which is the one in front (the
+// bootstrap stays loaded under the scene it opened).
+std::string frontScene() {
+    const std::vector<Scene*> scenes = SceneManager::scenes();
+    return scenes.empty() ? std::string() : scenes.back()->name();
+}
+
+void count(bool drew) {
+    std::vector<FrameRenderer::SceneFrames>& counts = state().counts;
+    const std::string scene = frontScene();
+    auto it = std::find_if(counts.begin(), counts.end(),
+                           [&](const FrameRenderer::SceneFrames& c) { return c.scene == scene; });
+    if (it == counts.end()) {
+        counts.push_back({scene, 0, 0});
+        it = counts.end() - 1;
+    }
+    ++it->frames;
+    if (drew)
+        ++it->drawn;
 }
 
 } // namespace
@@ -25,21 +58,32 @@ void FrameRenderer::shutdownGL() {
 }
 
 void FrameRenderer::install() {
+    state().counts.clear();
     Engine::setRenderFunction([] {
-        drew() = Engine::needsRedraw();
-        if (drew())
+        State& s = state();
+        s.drew = Engine::needsRedraw();
+        if (s.drew)
             Renderer::instance().renderFrame(Screen::width(), Screen::height());
+        count(s.drew);
     });
 }
 
 void FrameRenderer::uninstall() {
-    drew() = false;
+    for (const SceneFrames& c : state().counts)
+        Log::info(logLine("frames drawn: ", c.drawn, " of ", c.frames, " (",
+                          c.scene.empty() ? "no scene" : c.scene, ")"));
+    state().drew = false;
+    state().counts.clear();
     // Back to the renderer's own hook, which tests and tools step without a platform.
     Renderer::instance().install();
 }
 
 bool FrameRenderer::drewLastFrame() {
-    return drew();
+    return state().drew;
+}
+
+const std::vector<FrameRenderer::SceneFrames>& FrameRenderer::sceneFrames() {
+    return state().counts;
 }
 
 void FrameRenderer::forceNextFrame() {

@@ -3,6 +3,9 @@
 // whether there is a new picture to show.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace engine {
 
 class FrameRenderer {
@@ -14,9 +17,17 @@ class FrameRenderer {
     // Installs the render function on the engine. Without GL the renderer's null device
     // draws, so headless runs count the same work.
     static void install();
+    // Logs "frames drawn: N of M (scene)" for every scene that was in front while installed.
     static void uninstall();
     // Whether the last Engine::step drew a frame.
     static bool drewLastFrame();
+    // Engine frames run and frames drawn, per scene in front, since install().
+    struct SceneFrames {
+        std::string scene;
+        long long frames = 0;
+        long long drawn = 0;
+    };
+    static const std::vector<SceneFrames>& sceneFrames();
     // The next frame is drawn whatever changed (the frame a screenshot is taken of).
     static void forceNextFrame();
 };

@@ -464,4 +464,8 @@ void GLRenderDevice::drawIndexed(uint32_t buffer, uint32_t firstIndex, uint32_t 
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(firstIndex) * 4));
 }
 
+void GLRenderDevice::finishFrame() {
+    glFlush();
+}
+
 } // namespace engine

@@ -45,6 +45,7 @@ class GLRenderDevice : public RenderDevice {
     void applyUniforms(uint32_t program, const Shader& shader, const Material& material,
                        const Mat4& viewProjection, const Mat4& model, float time) override;
     void drawIndexed(uint32_t buffer, uint32_t firstIndex, uint32_t indexCount) override;
+    void finishFrame() override;
 
   private:
     struct Uniform {

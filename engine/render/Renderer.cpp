@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace engine {
 
@@ -86,6 +87,91 @@ uint64_t materialTextureVersions(uint64_t h, const Material& m) {
         if (v.texture)
             h = mixWord(h, v.texture->version());
     return h;
+}
+
+// Covers smaller than this share of the screen are not worth testing against.
+constexpr float MIN_COVER_SHARE = 0.02f;
+constexpr size_t MAX_COVERS_PER_LIST = 4;
+
+bool inside(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.xMax() <= outer.xMax() &&
+           inner.yMax() <= outer.yMax();
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+}
+
+// The screen rectangle (in the pixels of `viewport`) a world-space sphere can touch, clipped to
+// the viewport; none when part of it lies behind the eye.
+std::optional<Rect> screenBounds(const Mat4& viewProjection, const Rect& viewport, Vec3 c,
+                                 float radius) {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 p{c.x + (corner & 1 ? radius : -radius), c.y + (corner & 2 ? radius : -radius),
+                     c.z + (corner & 4 ? radius : -radius)};
+        const float* m = viewProjection.m;
+        const float cx = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+        const float cy = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+        const float cw = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+        if (!(cw > 1e-6f))
+            return std::nullopt;
+        const float sx = viewport.x + (cx / cw * 0.5f + 0.5f) * viewport.width;
+        const float sy = viewport.y + (cy / cw * 0.5f + 0.5f) * viewport.height;
+        x0 = std::min(x0, sx);
+        y0 = std::min(y0, sy);
+        x1 = std::max(x1, sx);
+        y1 = std::max(y1, sy);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+        return std::nullopt;
+    return intersect({x0, y0, x1 - x0, y1 - y0}, viewport);
+}
+
+// The solid rectangle two triangles of a batch make, when they make one: four corners of an
+// axis-aligned rectangle split along a diagonal, every corner at full alpha.
+std::optional<Rect> solidQuad(const UiDrawList& list, const uint32_t* tri) {
+    const auto& vertices = list.vertices();
+    for (int k = 0; k < 6; ++k)
+        if (tri[k] >= vertices.size() || vertices[tri[k]].color.a < 1.0f)
+            return std::nullopt;
+    uint32_t shared[3];
+    int sharedCount = 0;
+    for (int a = 0; a < 3; ++a)
+        for (int b = 3; b < 6; ++b)
+            if (tri[a] == tri[b] && sharedCount < 3)
+                shared[sharedCount++] = tri[a];
+    if (sharedCount != 2)
+        return std::nullopt;
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int k = 0; k < 6; ++k) {
+        const Vec2 p = vertices[tri[k]].position;
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    if (!(x1 > x0) || !(y1 > y0))
+        return std::nullopt;
+    auto atCorner = [&](Vec2 p) { return (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1); };
+    for (int k = 0; k < 6; ++k)
+        if (!atCorner(vertices[tri[k]].position))
+            return std::nullopt;
+    // The shared edge must be a diagonal, and the two far corners the other two.
+    const Vec2 s0 = vertices[shared[0]].position, s1 = vertices[shared[1]].position;
+    if (s0.x == s1.x || s0.y == s1.y)
+        return std::nullopt;
+    Vec2 far[2];
+    int farCount = 0;
+    for (int k = 0; k < 6; ++k)
+        if (tri[k] != shared[0] && tri[k] != shared[1] && farCount < 2)
+            far[farCount++] = vertices[tri[k]].position;
+    if (farCount != 2 || far[0] == far[1] || far[0] == s0 || far[0] == s1 || far[1] == s0 ||
+        far[1] == s1)
+        return std::nullopt;
+    return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 RenderDevice::IntRect toPixels(Rect r) {
@@ -206,6 +292,50 @@ void Renderer::gatherUiLists(std::vector<const UiDrawList*>& out) {
     });
 }
 
+void Renderer::findCovers() {
+    mCovers.clear();
+    const float minArea = MIN_COVER_SHARE * static_cast<float>(Screen::width()) *
+                          static_cast<float>(Screen::height());
+    const Texture* white = Texture::white().get();
+    for (size_t li = 0; li < mUiLists.size(); ++li) {
+        const UiDrawList& list = *mUiLists[li];
+        const auto& indices = list.indices();
+        const size_t first = mCovers.size();
+        for (const UiDrawList::Batch& b : list.batches()) {
+            if (b.texture && b.texture.get() != white)
+                continue;
+            const uint64_t end =
+                std::min<uint64_t>(uint64_t(b.firstIndex) + b.indexCount, indices.size());
+            for (uint64_t k = b.firstIndex; k + 6 <= end; k += 6) {
+                std::optional<Rect> r = solidQuad(list, &indices[k]);
+                if (!r)
+                    continue;
+                if (b.clipped)
+                    r = intersect(*r, b.clip);
+                if (r->width * r->height >= minArea)
+                    mCovers.push_back({*r, li});
+            }
+        }
+        // The largest few of a list are enough: a window's backdrop and panel.
+        if (mCovers.size() - first > MAX_COVERS_PER_LIST) {
+            std::partial_sort(
+                mCovers.begin() + static_cast<std::ptrdiff_t>(first),
+                mCovers.begin() + static_cast<std::ptrdiff_t>(first + MAX_COVERS_PER_LIST),
+                mCovers.end(), [](const Cover& a, const Cover& b) {
+                    return a.rect.width * a.rect.height > b.rect.width * b.rect.height;
+                });
+            mCovers.resize(first + MAX_COVERS_PER_LIST);
+        }
+    }
+}
+
+bool Renderer::covered(const Rect& r, size_t afterList) const {
+    for (const Cover& c : mCovers)
+        if ((afterList == SIZE_MAX || c.list > afterList) && inside(r, c.rect))
+            return true;
+    return false;
+}
+
 uint64_t Renderer::addCamera(Camera* camera) {
     if (std::find(mCameras.begin(), mCameras.end(), camera) == mCameras.end())
         mCameras.push_back(camera);
@@ -229,7 +359,8 @@ void Renderer::removeRenderer(BaseRenderer* renderer) {
         *it = mRenderers.back();
         mRenderers.pop_back();
     }
-    mForce = true;
+    // No forced redraw: the renderer is gone from the next frame's hash, which differs
+    // exactly when it was seen.
 }
 
 void Renderer::releaseTexture(uint64_t generation, uint32_t handle) {
@@ -276,12 +407,18 @@ void Renderer::collectCamera(Camera& camera, bool build, int width, int height, 
     pass.background = camera.backgroundColor();
     pass.viewProjection = camera.viewProjectionMatrix();
 
-    hash = mix(hash, pass.target);
-    hash = mix(hash, pass.viewport);
-    hash = mix(hash, pass.clearColor);
-    hash = mix(hash, pass.clearDepth);
-    hash = mix(hash, pass.background);
-    hash = mixBytes(hash, pass.viewProjection.m, sizeof pass.viewProjection.m);
+    // Only screen cameras draw under the interface. Covers are tested in Screen pixels.
+    const Rect screenRect = camera.pixelRect();
+    const bool mayBeCovered = toScreen && !mCovers.empty();
+    const bool cameraCovered = mayBeCovered && covered(screenRect, SIZE_MAX);
+    if (!cameraCovered) {
+        hash = mix(hash, pass.target);
+        hash = mix(hash, pass.viewport);
+        hash = mix(hash, pass.clearColor);
+        hash = mix(hash, pass.clearDepth);
+        hash = mix(hash, pass.background);
+        hash = mixBytes(hash, pass.viewProjection.m, sizeof pass.viewProjection.m);
+    }
     ++mStats.cameras;
 
     Plane planes[6];
@@ -318,6 +455,17 @@ void Renderer::collectCamera(Camera& camera, bool build, int width, int height, 
         if (!std::isfinite(item.depth))
             item.depth = 0.0f;
         item.sequence = r->order();
+        if (build)
+            mItems.push_back(item);
+        ++mStats.visible;
+        if (cameraCovered)
+            continue;
+        if (mayBeCovered) {
+            const std::optional<Rect> bounds = screenBounds(
+                pass.viewProjection, screenRect, item.geometry.center, item.geometry.radius);
+            if (bounds && covered(*bounds, SIZE_MAX))
+                continue;
+        }
         animated = animated || m.shader().animated();
 
         hash = mixWord(hash, reinterpret_cast<uintptr_t>(r));
@@ -330,9 +478,6 @@ void Renderer::collectCamera(Camera& camera, bool build, int width, int height, 
         }
         hash = mixWord(hash, static_cast<uint64_t>(static_cast<uint32_t>(item.layer)) << 32 |
                                  static_cast<uint32_t>(item.order));
-        if (build)
-            mItems.push_back(item);
-        ++mStats.visible;
     }
     if (animated)
         hash = mix(hash, Time::time());
@@ -428,13 +573,25 @@ void Renderer::collectCamera(Camera& camera, bool build, int width, int height, 
 }
 
 void Renderer::collectUi(bool build, int width, int height, uint64_t& hash) {
-    std::vector<const UiDrawList*> lists;
-    gatherUiLists(lists);
+    const std::vector<const UiDrawList*>& lists = mUiLists;
     if (lists.empty())
         return;
     float screenW = float(Screen::width()), screenH = float(Screen::height());
-    for (const UiDrawList* l : lists)
+    for (size_t li = 0; li < lists.size(); ++li) {
+        const UiDrawList* l = lists[li];
+        if (!mCovers.empty() && !l->vertices().empty()) {
+            float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+            for (const UiDrawList::Vertex& v : l->vertices()) {
+                x0 = std::min(x0, v.position.x);
+                y0 = std::min(y0, v.position.y);
+                x1 = std::max(x1, v.position.x);
+                y1 = std::max(y1, v.position.y);
+            }
+            if (covered({x0, y0, x1 - x0, y1 - y0}, li))
+                continue;
+        }
         hash = mixWord(hash, l->hash());
+    }
     if (!build)
         return;
     RenderDevice::Pass pass;
@@ -503,6 +660,8 @@ uint64_t Renderer::collect(bool build, int width, int height) {
     hash = mix(hash, Screen::width());
     hash = mix(hash, Screen::height());
     hash = mix(hash, mScreenTarget.get());
+    gatherUiLists(mUiLists);
+    findCovers();
 
     // Cameras drawing into textures go first, so screen cameras can show their pictures.
     std::vector<Camera*> cameras = Camera::allCameras();

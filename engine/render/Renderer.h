@@ -107,6 +107,18 @@ class Renderer {
     void collectUi(bool build, int width, int height, uint64_t& hash);
     void gatherUiLists(std::vector<const UiDrawList*>& out);
 
+    // Opaque interface rectangles (solid colour, full alpha) in screen pixels. What lies wholly
+    // under one drawn later cannot change the picture, so it is left out of the frame's hash
+    // (it is still drawn): an animation behind a full-screen window asks for no redraw.
+    struct Cover {
+        Rect rect;
+        size_t list = 0; // index of the list it belongs to, in draw order
+    };
+    void findCovers();
+    // Whether `r` lies wholly under a cover of a list drawn after list `afterList` (any list
+    // when SIZE_MAX, as for the cameras, which all draw before the interface).
+    bool covered(const Rect& r, size_t afterList) const;
+
     std::unique_ptr<RenderDevice> mDevice;
     bool mHasGL = false;
     std::shared_ptr<RenderTexture> mScreenTarget;
@@ -114,6 +126,8 @@ class Renderer {
     std::vector<BaseRenderer*> mRenderers;
     uint64_t mNextOrder = 0;
 
+    std::vector<const UiDrawList*> mUiLists; // of the frame being collected
+    std::vector<Cover> mCovers;
     std::vector<UiDrawList> mSubmitted;
     long long mSubmittedFrame = -1;
     UiProvider mUiProvider;

@@ -1,6 +1,8 @@
 // Pointer event routing for the interface.
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -320,3 +322,9 @@ void EventSystem::reset() {
 }
 
 } // namespace engine
+
+namespace {
+const engine::StaticState::Registration registration{"engine::EventSystem",
+                                                     engine::StaticState::Stage::Platform,
+                                                     [] { engine::EventSystem::reset(); }};
+} // namespace

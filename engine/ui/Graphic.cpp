@@ -49,7 +49,8 @@ void Graphic::onDisable() {
 }
 
 void Graphic::changed() {
-    Engine::requestRedraw();
+    // The canvas rebuilds its list at every frame check, so the renderer sees the change in
+    // the list's hash; a graphic under a covering window asks for nothing.
 }
 
 } // namespace engine

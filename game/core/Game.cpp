@@ -2,17 +2,17 @@
 // its recovery path (a damaged save is kept aside and the backup is tried).
 #include "game/core/Game.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/io/Storage.h"
 #include "engine/io/Xml.h"
 #include "game/core/Localization.h"
+#include "game/core/SaveSections.h"
 #include "game/core/SoundSettings.h"
 #include "game/core/User.h"
 #include "game/core/XUtils.h"
-#include "game/features/missions/DailyMission.h"
-#include "game/features/rvmeter/RvMeter.h"
-#include "game/level/SpecialModeConfig.h"
 #include "game/services/CrossPromoManager.h"
 #include "game/services/PlinkoraSDK.h"
 
@@ -62,14 +62,19 @@ std::optional<bool> readBool(const engine::XmlNode& node, std::string_view name)
     return flag;
 }
 
-std::optional<int> readInt(const engine::XmlNode& node, std::string_view name) {
+// Every integer of the root is a count: a negative one is read as 0.
+std::optional<int> readCount(const engine::XmlNode& node, std::string_view name) {
     auto value = node.attribute(name);
     if (!value)
         return std::nullopt;
     auto number = XUtils::parseInt(*value);
-    if (!number)
+    if (!number) {
         Log::warning(
             logLine("savedata: \"", name, "\" = \"", *value, "\" is not a number; read as absent"));
+    } else if (*number < 0) {
+        Log::warning(logLine("savedata: \"", name, "\" = ", *number, " is below 0; read as 0"));
+        number = 0;
+    }
     return number;
 }
 
@@ -80,11 +85,11 @@ RootValues readRoot(const engine::XmlNode& root) {
     v.noAds = readBool(root, "noads_x").value_or(Game::NoAds);
     v.hardmodeAvailable = readBool(root, "hardmode_available").value_or(Game::HardmodeAvailable);
     v.hardmode = readBool(root, "hardmode").value_or(v.hardmodeAvailable);
-    v.freeSkips = readInt(root, "freeskips").value_or(Game::FreeSkips);
-    v.freeMultipliers = readInt(root, "freemultipliers").value_or(Game::FreeMultipliers);
+    v.freeSkips = readCount(root, "freeskips").value_or(Game::FreeSkips);
+    v.freeMultipliers = readCount(root, "freemultipliers").value_or(Game::FreeMultipliers);
     v.rateUsShown = readBool(root, "rateus_shown").value_or(v.noAds);
-    v.interstitialCount = readInt(root, "interstitial_count").value_or(Game::InterstitialCount);
-    v.rewardedCount = readInt(root, "rewarded_count").value_or(Game::RewardedCount);
+    v.interstitialCount = readCount(root, "interstitial_count").value_or(Game::InterstitialCount);
+    v.rewardedCount = readCount(root, "rewarded_count").value_or(Game::RewardedCount);
     v.gameLaunched = readBool(root, "game_launched").value_or(Game::GameLaunched);
     v.soundEnabled = readBool(root, "sound_enabled");
     return v;
@@ -108,12 +113,28 @@ void applyRoot(const RootValues& v) {
 
 enum class SaveRead { Missing, Damaged, Loaded };
 
-// Reads one save file. Structural damage (unreadable, empty, not well-formed, too deep or too
-// large, no `data` root) is found before anything is applied, so a damaged file leaves the
-// state untouched.
+// Set when the save file failed to load and could not be moved aside: it must not become the
+// backup at the next save.
+bool sSaveFileDamaged = false;
+
+bool hasDefaultUser(const engine::XmlNode& root) {
+    for (const engine::XmlNode& child : root.children("user"))
+        if (child.attribute("name", "") == User::DEFAULT_USER_NAME)
+            return true;
+    return false;
+}
+
+// Reads one save file. Structural damage (unreadable, not a file, empty, not well-formed, too
+// deep or too large, no `data` root, no default user) is found before anything is applied, so
+// a damaged file leaves the state untouched.
 SaveRead readSave(const std::string& name) {
-    if (!engine::Storage::exists(name))
-        return SaveRead::Missing;
+    engine::FileSystem& fsys = engine::Storage::fileSystem();
+    if (!engine::Storage::exists(name)) {
+        if (!fsys.occupied(engine::Storage::path(name)))
+            return SaveRead::Missing;
+        Log::error(logLine("savedata: ", name, " is not a file"));
+        return SaveRead::Damaged;
+    }
     Log::info(logLine("loading savedata from: ", engine::Storage::path(name)));
     auto text = engine::Storage::read(name);
     if (!text) {
@@ -134,30 +155,83 @@ SaveRead readSave(const std::string& name) {
         Log::error(logLine("savedata: ", name, " has no data root"));
         return SaveRead::Damaged;
     }
+    // Without the player the file holds no progress; taken as an empty profile, the next
+    // save would copy it over a good backup.
+    if (!hasDefaultUser(root)) {
+        Log::error(
+            logLine("savedata: ", name, " has no user named \"", User::DEFAULT_USER_NAME, "\""));
+        return SaveRead::Damaged;
+    }
 
     applyRoot(readRoot(root));
+    const std::vector<SaveSection>& sections = SaveSections::all();
     for (const engine::XmlNode& child : root.children()) {
         if (child.name() == "user") {
             if (child.attribute("name", "") == User::DEFAULT_USER_NAME)
                 Game::User().load(child);
-        } else if (child.name() == "dailymission") {
-            DailyMission::Inst().load(child);
-        } else if (child.name() == "rvmeter") {
-            RvMeter::Inst().load(child);
+            continue;
         }
+        for (const SaveSection& section : sections)
+            if (section.load && child.name() == section.name)
+                section.load(child);
     }
     return SaveRead::Loaded;
 }
 
+// Renames `name` to the first free name of `candidates`; answers the name used, or "".
+std::string moveTo(const std::string& name, const std::vector<std::string>& candidates) {
+    engine::FileSystem& fsys = engine::Storage::fileSystem();
+    for (const std::string& candidate : candidates) {
+        if (fsys.occupied(engine::Storage::path(candidate)))
+            continue;
+        if (fsys.rename(engine::Storage::path(name), engine::Storage::path(candidate)) &&
+            fsys.syncDir(engine::Storage::dataDir()))
+            return candidate;
+    }
+    return "";
+}
+
+std::vector<std::string> asideNames(const std::string& first, const std::string& stem) {
+    std::vector<std::string> names{first};
+    for (int i = 1; i <= 9; ++i)
+        names.push_back(stem + "." + std::to_string(i));
+    return names;
+}
+
 // Moves a damaged save out of the way, so the next save cannot copy it over the backup.
 void keepAsCorrupt(const std::string& name) {
+    const std::string kept =
+        moveTo(name, asideNames(Game::CORRUPT_FILE, std::string(Game::CORRUPT_FILE)));
+    if (!kept.empty()) {
+        Log::warning(logLine("savedata: the damaged file is kept as ", kept));
+        return;
+    }
+    sSaveFileDamaged = true;
+    Log::error(logLine("savedata: could not keep the damaged file as ", Game::CORRUPT_FILE,
+                       "; the next save replaces it without keeping it as the backup"));
+}
+
+// A damaged save was set aside by an earlier start (under any of its names).
+bool damagedSaveKept() {
     engine::FileSystem& fsys = engine::Storage::fileSystem();
-    const std::string from = engine::Storage::path(name);
-    const std::string to = engine::Storage::path(Game::CORRUPT_FILE);
-    if (fsys.rename(from, to) && fsys.syncDir(engine::Storage::dataDir()))
-        Log::warning(logLine("savedata: the damaged file is kept as ", Game::CORRUPT_FILE));
+    for (const std::string& name : asideNames(Game::CORRUPT_FILE, std::string(Game::CORRUPT_FILE)))
+        if (fsys.occupied(engine::Storage::path(name)))
+            return true;
+    return false;
+}
+
+// A folder (or anything but a file) where the save or its backup goes would make every save
+// fail: it is moved aside once, with a log line.
+void clearObstacle(const std::string& name) {
+    engine::FileSystem& fsys = engine::Storage::fileSystem();
+    if (engine::Storage::exists(name) || !fsys.occupied(engine::Storage::path(name)))
+        return;
+    const std::string stem = name + ".obstacle";
+    const std::string moved = moveTo(name, asideNames(stem, stem));
+    if (!moved.empty())
+        Log::warning(logLine("savedata: ", name, " is not a file; moved aside as ", moved));
     else
-        Log::error(logLine("savedata: could not keep the damaged file as ", Game::CORRUPT_FILE));
+        Log::error(logLine("savedata: ", name, " is not a file and cannot be moved aside"));
 }
 
 std::string formatOneDecimal(float value) {
@@ -188,7 +262,6 @@ std::string formatOneDecimal(float value) {
 void Game::checkInit() {
     if (owned().config)
         return;
-    SpecialModeConfig::init();
     owned().localization = std::make_unique<::Localization>();
     owned().localization->load();
     owned().localization->selectLanguage(
@@ -205,29 +278,30 @@ void Game::checkInit() {
 bool Game::load() {
     owned().config = std::make_unique<::Config>();
     owned().config->load();
-    RvMeter::Inst().reset();
+    sSaveFileDamaged = false;
+    const std::vector<SaveSection>& sections = SaveSections::all();
+    for (const SaveSection& section : sections)
+        if (section.beforeLoad)
+            section.beforeLoad();
 
     SaveRead result = readSave(SAVE_FILE);
     if (result == SaveRead::Damaged)
         keepAsCorrupt(SAVE_FILE);
-    // The backup is also what a start finds when it was cut short right after a damaged
-    // save had been moved aside.
-    if (result != SaveRead::Loaded && engine::Storage::exists(BACKUP_FILE)) {
+    // A missing save is a new game, unless an earlier start was cut short right after it had
+    // moved a damaged save aside: then the backup is the player's progress.
+    const bool tryBackup =
+        result == SaveRead::Damaged || (result == SaveRead::Missing && damagedSaveKept());
+    if (tryBackup && engine::Storage::exists(BACKUP_FILE)) {
         Log::warning(logLine("savedata: trying the backup ", BACKUP_FILE));
         result = readSave(BACKUP_FILE);
         if (result == SaveRead::Damaged)
             Log::error("savedata: the backup is damaged too; starting from defaults");
     }
-    if (result != SaveRead::Loaded) {
-        RvMeter::Inst().loadDefault();
-        return false;
-    }
-    if (!RvMeter::Inst().Initialized())
-        RvMeter::Inst().loadDefault();
-    // With advertising off the meter has nothing left to fill.
-    if (NoAds && !RvMeter::Inst().Complete())
-        RvMeter::Inst().forceComplete();
-    return true;
+    const bool loaded = result == SaveRead::Loaded;
+    for (const SaveSection& section : sections)
+        if (section.afterLoad)
+            section.afterLoad(loaded);
+    return loaded;
 }
 
 void Game::save() {
@@ -251,23 +325,27 @@ void Game::save() {
     writer.startElement("user");
     User().save(writer);
     writer.endElement();
-    if (DailyMission::Inst().Initialized()) {
-        writer.startElement("dailymission");
-        DailyMission::Inst().save(writer);
-        writer.endElement();
-    }
-    if (RvMeter::Inst().Initialized()) {
-        writer.startElement("rvmeter");
-        RvMeter::Inst().save(writer);
+    for (const SaveSection& section : SaveSections::all()) {
+        if (!section.save || (section.shouldSave && !section.shouldSave()))
+            continue;
+        writer.startElement(section.name);
+        section.save(writer);
         writer.endElement();
     }
     const std::string text = writer.finish();
 
-    if (engine::Storage::writeAtomic(SAVE_FILE, text, BACKUP_FILE))
+    clearObstacle(SAVE_FILE);
+    clearObstacle(BACKUP_FILE);
+    // A save that failed to load is replaced without being kept: the backup holds the last
+    // good save.
+    const std::string backup = sSaveFileDamaged ? "" : BACKUP_FILE;
+    if (engine::Storage::writeAtomic(SAVE_FILE, text, backup)) {
+        sSaveFileDamaged = false;
         Log::info(logLine("saved to: ", engine::Storage::path(SAVE_FILE)));
-    else
+    } else {
         Log::error(logLine("savedata: could not save to ", engine::Storage::path(SAVE_FILE),
                            "; the previous save is unchanged"));
+    }
 }
 
 void Game::restart() {
@@ -456,6 +534,13 @@ void Game::onAdSdkInitialized(const std::string&) {
 }
 
 void Game::resetForTests() {
+    // Scenes and the platform's stand-ins are the test's own; everything the game keeps for
+    // the process goes, the features' singletons with it.
+    engine::StaticState::resetStage(engine::StaticState::Stage::Owners);
+    engine::StaticState::resetStage(engine::StaticState::Stage::Values);
+}
+
+void Game::resetValues() {
     Cheats = false;
     AllowReplay = true;
     GuiExists = true;
@@ -485,8 +570,24 @@ void Game::resetForTests() {
     RichWindow = RichWindowMode::Off;
     sAdSdkInitialized = false;
     sSpecialPictureSource = nullptr;
+    sSaveFileDamaged = false;
+    SaveSections::reset();
     SoundSettings::SetDisabled(false);
+    OnGoldChanged.clear();
+    EventDailyMissionProgress.clear();
+    EventDailyMissionStateChanged.clear();
+    EventDailyMissionExpired.clear();
+    EventTilesMoved.clear();
+    EventLevelComplete.clear();
+    EventCollectionUnlocked.clear();
+    EventFrameUnlocked.clear();
+    EventFrameChanged.clear();
     owned().config.reset();
     owned().localization.reset();
     owned().user.reset();
 }
+
+namespace {
+const engine::StaticState::Registration registration{"Game", engine::StaticState::Stage::Values,
+                                                     [] { Game::resetValues(); }};
+} // namespace

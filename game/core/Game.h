@@ -101,8 +101,11 @@ class Game {
     static void setAdSdkInitialized(bool value) { sAdSdkInitialized = value; }
     static void onAdSdkInitialized(const std::string& configuration);
 
-    // Resets every static to its start value and drops the owned objects (tests only).
+    // A new process on the same disk and clock (tests, benchmarks, fuzzers): every singleton
+    // and static of the game back to its start value, the owned objects dropped.
     static void resetForTests();
+    // Game's own statics and events only: its part of the process-wide resets.
+    static void resetValues();
 
     static constexpr const char* SAVE_FILE = "savedata";
     static constexpr const char* BACKUP_FILE = "savedata.bak";

@@ -13,8 +13,9 @@ class PlatformHelper {
     static constexpr bool Ios() { return false; }
 
     // Developer switches: a desktop that acts like a phone, and a simulated notched screen.
-    static inline bool FakeMobile = false;
-    static inline bool FakeIPhoneXFrame = false;
+    // Defined with their reset in PlatformHelper.cpp, so whoever uses them links the reset.
+    static bool FakeMobile;
+    static bool FakeIPhoneXFrame;
 
     static bool isMobile() { return Ios() || FakeMobile || Android(); }
     static engine::Color BackColor() { return engine::Color(0.25f, 0.8f, 1.0f, 1.0f); }

@@ -349,8 +349,11 @@ int User::Museum::getUnfoggedCount(const std::string& id, bool allowOpened, bool
 
 int User::Museum::getFirstFogged(const std::string& id, bool allowOpened) const {
     const Collection* record = getCollection(id);
-    if (!record)
-        return 0;
+    // Without a record the collection shows its own fog: all hidden, or all visible.
+    if (!record) {
+        const Config::CollectionDesc* desc = collectionDesc(mMuseumId, id);
+        return desc && desc->Fogged() && desc->PictureCount() > 0 ? 0 : -1;
+    }
     for (size_t i = 0; i < record->Fogged.size(); ++i) {
         FoggedState s = record->Fogged[i];
         if (s == FoggedState::Closed || (allowOpened && s == FoggedState::Opened))
@@ -442,28 +445,35 @@ int User::Museum::getLockedCollectionCount() const {
     return configured - static_cast<int>(mCollections.size());
 }
 
-bool User::Museum::isVirgin() const {
-    return std::all_of(mCollections.begin(), mCollections.end(),
-                       [](const auto& record) { return record->isVirgin(); });
+namespace {
+// A record is written when it holds something the player would miss: the collection unlocked,
+// a picture framed, a level started, a picture chosen, or a fogged picture revealed.
+bool worthSaving(const User::Collection& record, const Config::CollectionDesc& desc) {
+    const bool framed =
+        std::any_of(record.Frames.begin(), record.Frames.end(), [](int f) { return f != 0; });
+    const bool started = std::any_of(record.LevelStarted.begin(), record.LevelStarted.end(),
+                                     [](bool b) { return b; });
+    const bool revealed =
+        desc.Fogged() && std::any_of(record.Fogged.begin(), record.Fogged.end(),
+                                     [](User::FoggedState s) { return visible(s, true); });
+    return record.Unlocked || framed || started || record.Selected > 0 || revealed;
 }
+} // namespace
 
 void User::Museum::save(engine::XmlWriter& writer) const {
+    std::vector<const Collection*> records;
+    for (const auto& record : mCollections) {
+        const Config::CollectionDesc* desc = collectionDesc(mMuseumId, record->CollectionId);
+        if (desc && worthSaving(*record, *desc))
+            records.push_back(record.get());
+    }
+    // A museum is read back only with a collection in it.
+    if (records.empty())
+        return;
     writer.startElement("museum");
     writer.attribute("id", mMuseumId);
     writer.attribute("current_collection", mCurrentCollectionId);
-    for (const auto& record : mCollections) {
-        const Config::CollectionDesc* desc = collectionDesc(mMuseumId, record->CollectionId);
-        if (!desc)
-            continue;
-        const bool framed =
-            std::any_of(record->Frames.begin(), record->Frames.end(), [](int f) { return f != 0; });
-        const bool started = std::any_of(record->LevelStarted.begin(), record->LevelStarted.end(),
-                                         [](bool b) { return b; });
-        const bool revealed =
-            desc->Fogged() && std::any_of(record->Fogged.begin(), record->Fogged.end(),
-                                          [](FoggedState s) { return visible(s, true); });
-        if (!record->Unlocked && !framed && !started && !revealed)
-            continue;
+    for (const Collection* record : records) {
         writer.startElement("collection");
         writer.attribute("museum", mMuseumId);
         writer.attribute("id", record->CollectionId);
@@ -782,14 +792,21 @@ void User::save(engine::XmlWriter& writer) const {
     writer.endElement();
 
     for (const auto& museum : mMuseums)
-        if (!museum->isVirgin())
-            museum->save(writer);
+        museum->save(writer);
 }
 
 bool User::load(const engine::XmlNode& node) {
     // Everything is read into locals first and swapped in at the end.
     const std::string where = "user";
-    auto counter = [&](std::string_view name) { return readInt(node, name, where).value_or(0); };
+    // Counts are never negative; a negative one is read as 0.
+    auto counter = [&](std::string_view name) {
+        const int value = readInt(node, name, where).value_or(0);
+        if (value >= 0)
+            return value;
+        Log::warning(
+            logLine("savedata: ", where, ": \"", name, "\" = ", value, " is below 0; read as 0"));
+        return 0;
+    };
 
     std::string name = node.attribute("name", mName);
     const int gold = counter("gold");
@@ -798,8 +815,14 @@ bool User::load(const engine::XmlNode& node) {
     const int keys = counter("keys");
     const int totalKeys = counter("total_keys");
     const int chestRoom = counter("chest_room");
-    // A stored -1 means "not counted"; it is counted below like an absent value.
-    const int totalProgress = readInt(node, "total_progress", where).value_or(-1);
+    // A stored -1 means "not counted"; it is counted below like an absent value, and so is
+    // any other negative count.
+    int totalProgress = readInt(node, "total_progress", where).value_or(-1);
+    if (totalProgress < -1) {
+        Log::warning(logLine("savedata: ", where, ": \"total_progress\" = ", totalProgress,
+                             " is below 0; counted again"));
+        totalProgress = -1;
+    }
     const int enterShop = counter("enter_shop");
     const int enterSecret = counter("enter_secret_gallery_count");
 

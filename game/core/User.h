@@ -99,7 +99,6 @@ class User {
         // when it costs nothing); none when the configuration has no such collection.
         Collection* getOrCreateCollection(const std::string& id);
         const std::vector<std::unique_ptr<Collection>>& Collections() const { return mCollections; }
-        bool isVirgin() const;
 
         void save(engine::XmlWriter& writer) const;
         // Reads a `museum` element of the save file over this (new) record.

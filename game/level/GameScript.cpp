@@ -2,6 +2,8 @@
 // the player's touches turned into counted moves, joined seams and completed boards.
 #include "game/level/GameScript.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -147,14 +149,15 @@ void GameScript::onSceneStarted() {
     if (picture && collection &&
         !museum.isLevelStarted(collection->CollectionId(), picture->IndexInCollection())) {
         museum.setLevelStarted(collection->CollectionId(), picture->IndexInCollection(), true);
-        const int collectionIndex =
+        const int position =
             museumDesc ? museumDesc->indexOfCollection(collection->CollectionId()) : 0;
-        if (picture->IndexInCollection() == 0 && collectionIndex > 0) {
+        if (picture->IndexInCollection() == 0 && position > 0) {
             if (::GameUI* ui = GameUI())
                 ui->showNewCollection();
             Game::EventCollectionUnlocked.raise();
-            Analytics::collectionUnlocked(museumId(), collectionIndex, Game::InterstitialCount,
-                                          Game::RewardedCount);
+            // Analytics counts collections by their configured number, not by list position.
+            Analytics::collectionUnlocked(museumId(), collection->CollectionIndex(),
+                                          Game::InterstitialCount, Game::RewardedCount);
         }
         if (::GameUI* ui = GameUI())
             if (ui->State() == ::GameUI::WindowState::None && picture->IsBoss())
@@ -595,3 +598,16 @@ void GameScript::cheatComplete() {
     mEvents.Completed.raise();
     stopPointerCoroutine();
 }
+
+namespace {
+const engine::StaticState::Registration registration{
+    "GameScript", engine::StaticState::Stage::Values, [] {
+        GameScript::AdvertisementTime = 0.0f;
+        GameScript::mHandScale = 1000;
+        GameScript::FromStatic = false;
+        GameScript::GameFinished = false;
+        GameScript::_interTimer = GameScript::DEFAULT_INTER_TIMER;
+        GameScript::_interTimerAgressive = GameScript::DEFAULT_INTER_TIMER;
+        GameScript::CustomTexture.reset();
+    }};
+} // namespace

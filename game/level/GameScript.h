@@ -87,6 +87,8 @@ class GameScript : public engine::Component {
     static constexpr int TILE_SORTING_ORDER = BoardDrag::TILE_SORTING_ORDER;
     static constexpr int DRAG_SORTING_ORDER = BoardDrag::DRAG_SORTING_ORDER;
     static constexpr int KEY_COUNT_FOR_CHESTS = LevelEnding::KEY_COUNT_FOR_CHESTS;
+    static constexpr float LEAVE_HOLD = LevelEnding::LEAVE_HOLD;
+    static constexpr float LEAVE_FADE_SPEED = LevelEnding::LEAVE_FADE_SPEED;
     static constexpr int DEFAULT_INTER_TIMER = 30;
 
     // --- Statics: they survive scene loads -------------------------------------------------------
@@ -100,9 +102,9 @@ class GameScript : public engine::Component {
     static inline bool FromStatic = false;
     // The last collection of the main museum was just completed.
     static inline bool GameFinished = false;
-    static inline int32_t _interTimer = DEFAULT_INTER_TIMER;
-    static inline int32_t _interTimerAgressive = DEFAULT_INTER_TIMER;
-    static int InterTimer() { return LevelAds::InterTimer(); }
+    static inline float _interTimer = DEFAULT_INTER_TIMER;
+    static inline float _interTimerAgressive = DEFAULT_INTER_TIMER;
+    static float InterTimer() { return LevelAds::InterTimer(); }
     // A replacement picture for the next level only.
     static inline std::shared_ptr<engine::Texture> CustomTexture;
 

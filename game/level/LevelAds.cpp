@@ -13,14 +13,14 @@
 
 #include <utility>
 
-int LevelAds::InterTimer() {
+float LevelAds::InterTimer() {
     return Game::AgressiveAds ? GameScript::_interTimerAgressive : GameScript::_interTimer;
 }
 
 void LevelAds::readInterTimers() {
     const AdPacing::Intervals intervals = AdPacing::remoteIntervals();
-    GameScript::_interTimer = static_cast<int32_t>(intervals.interTimer);
-    GameScript::_interTimerAgressive = static_cast<int32_t>(intervals.interTimerAgressive);
+    GameScript::_interTimer = intervals.interTimer;
+    GameScript::_interTimerAgressive = intervals.interTimerAgressive;
     engine::Log::info(engine::logLine("InterTimer = ", InterTimer()));
     engine::Log::info(
         engine::logLine("remoteConfig = ", sdk::Services::remoteConfig().configText()));
@@ -35,7 +35,7 @@ AdPacing::Context LevelAds::context() const {
     const Config::PictureDesc* picture = Game::CurrentPictureDesc();
     AdPacing::Context context;
     context.advertisementTime = GameScript::AdvertisementTime;
-    context.interTimer = static_cast<float>(InterTimer());
+    context.interTimer = InterTimer();
     context.agressiveAds = Game::AgressiveAds;
     context.noAds = Game::NoAds;
     context.indexInWorld = picture ? picture->IndexInWorld() : 0;

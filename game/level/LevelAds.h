@@ -17,7 +17,7 @@ class LevelAds {
     explicit LevelAds(GameScript& level) : mLevel(level) {}
 
     // The interval in force: the aggressive one when aggressive ads are on.
-    static int InterTimer();
+    static float InterTimer();
     // "inter_timer" and "inter_timer2", logged with the whole remote configuration.
     static void readInterTimers();
     // Advertising starts and the banner comes up once the mediation is ready.

@@ -26,6 +26,7 @@
 #include "game/level/fx/ConfettiScript.h"
 #include "game/level/hud/GameUI.h"
 #include "game/services/Analytics.h"
+#include "game/ui/UIFaderScript.h"
 
 #include <algorithm>
 #include <cmath>
@@ -362,6 +363,25 @@ void LevelEnding::loadNextScene(bool reloadMain) {
         reloadMain = false;
     }
     mPhase = Phase::SceneRequested;
-    engine::SceneManager::loadScene(reloadMain ? PlatformHelper::MainScene()
-                                               : nextSceneName(Game::User().KeyCount()));
+    std::string scene =
+        reloadMain ? PlatformHelper::MainScene() : nextSceneName(Game::User().KeyCount());
+    if (::GameUI* ui = mLevel.GameUI(); ui && ui->FaderScript()) {
+        mLevel.startSequence(leaveCoroutine(std::move(scene)));
+        return;
+    }
+    engine::SceneManager::loadScene(scene);
+}
+
+// A cut straight from the finished picture to the next scene's veil read as a flash; this
+// lets the picture stand a moment and fades into the veil instead.
+engine::Task LevelEnding::leaveCoroutine(std::string scene) {
+    co_await engine::wait(LEAVE_HOLD);
+    if (::GameUI* ui = mLevel.GameUI())
+        if (UIFaderScript* fader = ui->FaderScript()) {
+            const engine::Color back = PlatformHelper::BackColor();
+            fader->setColor(back.r, back.g, back.b);
+            ui->showFader(LEAVE_FADE_SPEED, 0.0f, 1.0f, true);
+        }
+    co_await engine::wait(1.0f / LEAVE_FADE_SPEED);
+    engine::SceneManager::loadScene(scene);
 }

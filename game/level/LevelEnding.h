@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -34,6 +35,10 @@ class LevelEnding {
     };
 
     static constexpr float COMPLETE_PAUSE = 1.0f;
+    // Leaving a finished level: the restored picture stays this long, then the screen fades
+    // to the back colour the next scene fades in from, at this speed (alpha per second).
+    static constexpr float LEAVE_HOLD = 0.5f;
+    static constexpr float LEAVE_FADE_SPEED = 2.5f;
     static constexpr int KEY_COUNT_FOR_CHESTS = 3;
 
     // What a finished level leaves in the player's progress.
@@ -86,6 +91,7 @@ class LevelEnding {
     engine::Task pulseCoroutine();
     engine::Task flyOutCoroutine();
     engine::Task confettiCoroutine();
+    engine::Task leaveCoroutine(std::string scene);
 
     GameScript& mLevel;
     Phase mPhase = Phase::Playing;

@@ -1,8 +1,12 @@
 // The scripted level queue and its builder.
 #include "game/level/SpecialMode.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/core/Log.h"
 #include "game/core/Game.h"
+#include "game/core/SaveSections.h"
+#include "game/level/SpecialModeConfig.h"
 
 const Config::PictureDesc* SpecialMode::Level::PictureDesc() const {
     if (const Config::MuseumDesc* main = Game::MainMuseumDesc())
@@ -145,9 +149,22 @@ SpecialMode::Builder SpecialMode::create(const std::string& path) {
     return Builder(mLevels, std::make_unique<Level>(path));
 }
 
+void SpecialMode::registerSaveSection() {
+    SaveSection section;
+    section.name = "specialmode";
+    section.beforeLoad = [] { SpecialModeConfig::init(); };
+    SaveSections::add(std::move(section));
+}
+
 void SpecialMode::resetForTests() {
     SpecialMode& mode = Inst();
     mode.mEnabled = false;
+    mode.mDefined = false;
     mode.mLevels.clear();
     Game::setSpecialPictureSource(nullptr);
 }
+
+namespace {
+const engine::StaticState::Registration registration{
+    "SpecialMode", engine::StaticState::Stage::Owners, [] { SpecialMode::resetForTests(); }};
+} // namespace

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class SpecialMode {
   public:
@@ -91,6 +92,10 @@ class SpecialMode {
     };
 
     static SpecialMode& Inst();
+    // The levels are defined before the save file is read; the mode keeps nothing in it.
+    static void registerSaveSection();
+    // True the first time only: the levels of this build are defined once per process.
+    bool beginDefinition() { return !std::exchange(mDefined, true); }
 
     bool Enabled() {
         dropLevelsWithoutPicture();
@@ -116,5 +121,6 @@ class SpecialMode {
     void dropLevelsWithoutPicture();
 
     bool mEnabled = false;
+    bool mDefined = false;
     std::deque<std::unique_ptr<Level>> mLevels;
 };

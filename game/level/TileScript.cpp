@@ -59,7 +59,9 @@ void TileScript::createMesh(bool flip) {
     if (!Material())
         return;
     const engine::Vec2 cell = mTessellation ? mTessellation->CellSize() : engine::Vec2{1, 1};
-    const float hw = cell.x * 0.5f, hh = cell.y * 0.5f;
+    // Each side reaches half the overlap past the cell, and so does the texture rectangle.
+    const float pad = FACE_OVERLAP * 0.5f;
+    const float hw = cell.x * (0.5f + pad), hh = cell.y * (0.5f + pad);
 
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->setVertices({{-hw, hh, 0}, {hw, hh, 0}, {hw, -hh, 0}, {-hw, -hh, 0}});
@@ -76,16 +78,14 @@ void TileScript::createMesh(bool flip) {
     const float du = source.width / static_cast<float>(columns);
     const float dv = source.height / static_cast<float>(rows);
     const float u = source.x + du * (static_cast<float>(mRightPosition.x) + 0.5f);
-    float top = 1.0f - source.y - dv * static_cast<float>(mRightPosition.y);
-    float bottom = 1.0f - source.y - dv * static_cast<float>(mRightPosition.y + 1);
+    float top = 1.0f - source.y - dv * (static_cast<float>(mRightPosition.y) - pad);
+    float bottom = 1.0f - source.y - dv * (static_cast<float>(mRightPosition.y + 1) + pad);
     if (flip) {
         top = 1.0f - top;
         bottom = 1.0f - bottom;
     }
-    mesh->setUVs({{u - du * 0.5f, top},
-                  {u + du * 0.5f, top},
-                  {u + du * 0.5f, bottom},
-                  {u - du * 0.5f, bottom}});
+    const float halfU = du * (0.5f + pad);
+    mesh->setUVs({{u - halfU, top}, {u + halfU, top}, {u + halfU, bottom}, {u - halfU, bottom}});
     mesh->setTriangles({0, 1, 2, 2, 3, 0});
     mesh->recalculateNormals();
 

@@ -27,6 +27,11 @@ class TileScript : public engine::Component {
     static constexpr float FLY_SPEED = 8.0f;
     // How far the depth body reaches behind the face (away from the camera).
     static constexpr float DEPTH = 0.5f;
+    // Neighbouring faces overlap by this share of a cell. Their shared edge comes from two
+    // transforms, and the hairline gap that rounding left between them showed the light tile
+    // sides behind a finished picture (in the browser most); the overlap carries the same
+    // piece of the picture, so it cannot be seen.
+    static constexpr float FACE_OVERLAP = 0.01f;
     // How far a hopping tile sinks back at the top of its hop.
     static constexpr float HOP_DEPTH = 0.5f;
 

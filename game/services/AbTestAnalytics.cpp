@@ -1,5 +1,7 @@
 // A/B group assignment and the switches it sets.
 #include "game/services/AbTestAnalytics.h"
+
+#include "engine/core/StaticState.h"
 #include "engine/core/Strings.h"
 
 #include "engine/core/Device.h"
@@ -175,3 +177,9 @@ bool AbTestAnalytics::applySwitch(const std::string& testName, const std::string
         return false;
     return true;
 }
+
+namespace {
+const engine::StaticState::Registration registration{"AbTestAnalytics",
+                                                     engine::StaticState::Stage::Owners,
+                                                     [] { AbTestAnalytics::resetForTests(); }};
+} // namespace

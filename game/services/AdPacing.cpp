@@ -18,10 +18,12 @@ float AdPacing::parseInterval(const std::string& key, const std::string& text) {
     const float value = std::strtof(begin, &end);
     while (end && *end == ' ')
         ++end;
-    if (end == begin || (end && *end != '\0') || !std::isfinite(value) || value <= 0.0f) {
+    // 0 is a real setting (an interstitial after every eligible level); only what does not
+    // read as a number of seconds falls back.
+    if (end == begin || (end && *end != '\0') || !std::isfinite(value) || value < 0.0f) {
         engine::Log::warning(engine::logLine("remote config: \"", key, "\" = \"", text,
-                                             "\" is not a positive number of seconds; ",
-                                             DEFAULT_INTER_TIMER, " s is used"));
+                                             "\" is not a number of seconds; ", DEFAULT_INTER_TIMER,
+                                             " s is used"));
         return DEFAULT_INTER_TIMER;
     }
     return value;

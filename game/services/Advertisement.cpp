@@ -1,6 +1,8 @@
 // The advertising facade and the scenes' banner start.
 #include "game/services/Advertisement.h"
 
+#include "engine/core/StaticState.h"
+
 #include "game/core/Game.h"
 #include "game/services/BravikImpl.h"
 
@@ -46,3 +48,8 @@ engine::Task Advertisement::bannerSequence() {
     if (!Game::NoAds)
         ads->Ad().showBanner();
 }
+
+namespace {
+const engine::StaticState::Registration registration{
+    "Advertisement", engine::StaticState::Stage::Owners, [] { Advertisement::resetForTests(); }};
+} // namespace

@@ -1,6 +1,8 @@
 // The analytics facade: log lines and fan-out to the backends.
 #include "game/services/Analytics.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "game/core/Game.h"
@@ -239,3 +241,8 @@ void Analytics::gdprAgree() {
 void Analytics::gdprDisagree() {
     each([](AnalyticsInterface& b) { b.customEvent(EVENT_ADS_POPUP_DISAGREE, {}); });
 }
+
+namespace {
+const engine::StaticState::Registration registration{
+    "Analytics", engine::StaticState::Stage::Owners, [] { Analytics::resetForTests(); }};
+} // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticState.h"
 #include "game/core/Config.h"
 #include "game/core/Game.h"
 #include "game/core/PlatformHelper.h"
@@ -12,12 +13,26 @@
 #include "game/services/AbTestAnalytics.h"
 #include "game/services/Analytics.h"
 #include "game/services/CrossPromoManager.h"
+#include "game/services/HousePromotions.h"
 #include "game/services/PlinkoraSDK.h"
 #include "game/startup/GdprScript.h"
 #include "sdk/Services.h"
 #include "sdk/mediation/AdMediation.h"
 
 using engine::Log;
+
+namespace {
+// The mediation's "initialized" report may come long after this scene has gone (a quick
+// consent answer, a slow network); the banner and the rewarded preload wait for it, so the
+// subscription lasts for the process.
+engine::Connection& adSdkInitialized() {
+    static engine::Connection connection;
+    return connection;
+}
+
+const engine::StaticState::Registration registration{
+    "InitScript", engine::StaticState::Stage::Owners, [] { adSdkInitialized().disconnect(); }};
+} // namespace
 
 bool InitScript::isNewGame() {
     const Config::MuseumDesc* main = Game::MainMuseumDesc();
@@ -44,7 +59,7 @@ const char* InitScript::firstSceneName() {
 void InitScript::onCreate() {
     sdk::AdMediation& mediation = sdk::Services::adMediation();
     mediation.setVerboseLogging(true);
-    mAdSdkInitialized = mediation.subscribeInitialized(
+    adSdkInitialized() = mediation.subscribeInitialized(
         [](const std::string& configuration) { Game::onAdSdkInitialized(configuration); });
     // Read before anything of this start can write to the data folder.
     mConsentDue = GdprScript::consentDue();
@@ -68,6 +83,7 @@ engine::Task InitScript::startup() {
     Log::info("ITEST: initialized");
 
     mNewGame = isNewGame();
+    HousePromotions::install();
     Log::info("ITEST: showing cp interstitial");
     PlinkoraSDK::CrossPromo().ShowInterstitial();
     // A named task: g++ 12 destroys a temporary inside a co_await expression twice.

@@ -38,5 +38,4 @@ class InitScript : public engine::Component {
     bool mNewGame = false;
     bool mConsentDue = false;
     std::string mLaunchScene;
-    engine::Connection mAdSdkInitialized;
 };

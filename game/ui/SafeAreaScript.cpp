@@ -1,6 +1,8 @@
 // The canvas's safe-area fit and the shared screen watch.
 #include "game/ui/SafeAreaScript.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -164,3 +166,8 @@ void SafeAreaScript::resetForTests() {
     onOrientationChange().clear();
     onResolutionChange().clear();
 }
+
+namespace {
+const engine::StaticState::Registration registration{
+    "SafeAreaScript", engine::StaticState::Stage::Values, [] { SafeAreaScript::resetForTests(); }};
+} // namespace

@@ -132,8 +132,10 @@ void WindowHostBase::onWindowHidden(const UIWindow* window, bool successfully) {
     // A replaced window's notice: the window that replaced it owns the scene now.
     if (!window || window != mCurrentWindow.get())
         return;
+    // Kept alive for the controller's handler, which may read what the window leaves behind.
+    const std::shared_ptr<UIWindow> closing = std::move(mCurrentWindow);
     mCurrentWindow.reset();
-    onCurrentClosed(successfully);
+    onCurrentClosed(*closing, successfully);
     // The controller opened nothing else and did not take the fader for itself.
     if (!mCurrentWindow && mFaderUse == FaderUse::Backdrop)
         hideFader();

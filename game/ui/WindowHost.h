@@ -70,7 +70,7 @@ class WindowHostBase {
     // panel.
     bool openWindow(const std::shared_ptr<UIWindow>& window, Backdrop backdrop);
     // The current window closed: the state is reset and the controller told.
-    virtual void onCurrentClosed(bool successfully) = 0;
+    virtual void onCurrentClosed(UIWindow& window, bool successfully) = 0;
     // Nothing is current any more (a failed open, a reset): back to the state without a window.
     virtual void forgetState() = 0;
 
@@ -103,11 +103,21 @@ template <class StateEnum> class WindowHost : public WindowHostBase {
     static_assert(std::is_enum_v<StateEnum>, "a window host's states are an enumeration");
 
   public:
-    // Told when the current window closes, with the state it was opened in. It may open the
-    // next window; when it does not, the backdrop comes down after it.
+    // Told when the current window closes, with the state it was opened in (the host is back
+    // in None) and, in the second form, the window itself, for what it leaves behind (a
+    // choice, a result). It may open the next window; when it does not, the backdrop comes
+    // down after it.
     using Closed = std::function<void(StateEnum closed, bool successfully)>;
+    using ClosedWindow = std::function<void(StateEnum closed, UIWindow& window, bool successfully)>;
 
-    explicit WindowHost(Closed onClosed = {}) : mOnClosed(std::move(onClosed)) {}
+    explicit WindowHost(Closed onClosed = {}) {
+        if (onClosed)
+            mOnClosed = [onClosed = std::move(onClosed)](StateEnum closed, UIWindow&,
+                                                         bool successfully) {
+                onClosed(closed, successfully);
+            };
+    }
+    explicit WindowHost(ClosedWindow onClosed) : mOnClosed(std::move(onClosed)) {}
 
     // Closes the current window, shows `window` (over the modal backdrop unless told
     // otherwise) and makes it current in `state`. The window back on success; nullptr when it
@@ -126,14 +136,14 @@ template <class StateEnum> class WindowHost : public WindowHostBase {
     StateEnum State() const { return mState; }
 
   private:
-    void onCurrentClosed(bool successfully) override {
+    void onCurrentClosed(UIWindow& window, bool successfully) override {
         const StateEnum closed = mState;
         mState = StateEnum::None;
         if (mOnClosed)
-            mOnClosed(closed, successfully);
+            mOnClosed(closed, window, successfully);
     }
     void forgetState() override { mState = StateEnum::None; }
 
-    Closed mOnClosed;
+    ClosedWindow mOnClosed;
     StateEnum mState = StateEnum::None;
 };

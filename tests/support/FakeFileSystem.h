@@ -23,10 +23,22 @@ class FakeFileSystem : public engine::FileSystem {
         mCurrent[path] = node;
         mDurable[path] = node;
     }
+    // Puts an empty folder there: not a file, unreadable, nothing can be written or renamed
+    // onto it, but it can itself be renamed to a free name.
+    void putDir(const std::string& path) {
+        auto node = std::make_shared<Inode>();
+        node->directory = true;
+        mCurrent[path] = node;
+        mDurable[path] = node;
+    }
+    bool isDir(const std::string& path) const {
+        auto it = mCurrent.find(path);
+        return it != mCurrent.end() && it->second->directory;
+    }
     // What a reader sees now (none when absent).
     std::optional<std::string> content(const std::string& path) const {
         auto it = mCurrent.find(path);
-        if (it == mCurrent.end())
+        if (it == mCurrent.end() || it->second->directory)
             return std::nullopt;
         return it->second->data;
     }
@@ -52,14 +64,19 @@ class FakeFileSystem : public engine::FileSystem {
         mStepsLeft = -1;
     }
 
-    bool exists(const std::string& path) override { return !mCrashed && mCurrent.count(path) > 0; }
+    bool exists(const std::string& path) override {
+        return !mCrashed && mCurrent.count(path) > 0 && !isDir(path);
+    }
+    bool occupied(const std::string& path) override {
+        return !mCrashed && mCurrent.count(path) > 0;
+    }
     std::optional<std::string> read(const std::string& path) override {
         if (mCrashed)
             return std::nullopt;
         return content(path);
     }
     bool writeFile(const std::string& path, const std::string& data) override {
-        if (!step() || mFailWrites)
+        if (!step() || mFailWrites || isDir(path))
             return false;
         auto it = mCurrent.find(path);
         if (it != mCurrent.end()) {
@@ -89,6 +106,10 @@ class FakeFileSystem : public engine::FileSystem {
         auto it = mCurrent.find(from);
         if (it == mCurrent.end())
             return false;
+        // A folder cannot be replaced by a rename, nor can a folder replace a file.
+        auto there = mCurrent.find(to);
+        if (there != mCurrent.end() && (there->second->directory || it->second->directory))
+            return false;
         auto node = it->second;
         mCurrent.erase(it);
         mCurrent[to] = node;
@@ -101,7 +122,7 @@ class FakeFileSystem : public engine::FileSystem {
         return true;
     }
     bool remove(const std::string& path) override {
-        if (!step())
+        if (!step() || isDir(path))
             return false;
         return mCurrent.erase(path) > 0;
     }
@@ -109,6 +130,7 @@ class FakeFileSystem : public engine::FileSystem {
 
   private:
     struct Inode {
+        bool directory = false;
         std::string data;
         std::optional<std::string> synced;
     };

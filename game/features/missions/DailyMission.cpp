@@ -1,11 +1,14 @@
 // Drawing, expiring, saving and reading the day's missions.
 #include "game/features/missions/DailyMission.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Xml.h"
 #include "game/core/Game.h"
+#include "game/core/SaveSections.h"
 #include "game/core/XUtils.h"
 #include "game/features/missions/BuilderChangeFrames.h"
 #include "game/features/missions/BuilderCompleteLevels.h"
@@ -56,13 +59,33 @@ const Kind* findKind(std::string_view name) {
 }
 } // namespace
 
+namespace {
+std::unique_ptr<DailyMission>& instance() {
+    static std::unique_ptr<DailyMission> created;
+    return created;
+}
+} // namespace
+
 DailyMission& DailyMission::Inst() {
-    static DailyMission& instance = []() -> DailyMission& {
-        static DailyMission created;
-        created.loadConfig();
-        return created;
-    }();
-    return instance;
+    std::unique_ptr<DailyMission>& created = instance();
+    if (!created) {
+        created = std::make_unique<DailyMission>();
+        created->loadConfig();
+    }
+    return *created;
+}
+
+void DailyMission::resetForTests() {
+    instance().reset();
+}
+
+void DailyMission::registerSaveSection() {
+    SaveSection section;
+    section.name = "dailymission";
+    section.load = [](const engine::XmlNode& node) { Inst().load(node); };
+    section.shouldSave = [] { return Inst().Initialized(); };
+    section.save = [](engine::XmlWriter& writer) { Inst().save(writer); };
+    SaveSections::add(std::move(section));
 }
 
 DailyMission::DailyMission() = default;
@@ -255,3 +278,8 @@ void DailyMission::save(engine::XmlWriter& writer) {
         writer.endElement();
     }
 }
+
+namespace {
+const engine::StaticState::Registration registration{
+    "DailyMission", engine::StaticState::Stage::Owners, [] { DailyMission::resetForTests(); }};
+} // namespace

@@ -22,13 +22,19 @@ class BuilderInterface;
 class DailyMission {
   public:
     using Parameters = std::map<std::string, std::string, std::less<>>;
-    using MissionList = std::vector<std::unique_ptr<MissionInterface>>;
+    // Shared, so a window row showing a mission keeps it alive while the day's set is replaced
+    // under it (expiry, or a save run from inside a claim).
+    using MissionList = std::vector<std::shared_ptr<MissionInterface>>;
 
     static constexpr const char* CONFIG_RESOURCE = "daily_mission_config";
     static constexpr int MAX_MISSIONS = 3;
 
     // Created on first use, which reads the mission configuration.
     static DailyMission& Inst();
+    // The "dailymission" element of the save file.
+    static void registerSaveSection();
+    // Drops the instance with its subscriptions; the next use makes a new one (tests).
+    static void resetForTests();
 
     DailyMission();
     ~DailyMission();

@@ -1,9 +1,13 @@
 // The meter's ladder arithmetic, its daily gold-video counter and its save-file section.
 #include "game/features/rvmeter/RvMeter.h"
 
+#include "engine/core/StaticState.h"
+
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Xml.h"
+#include "game/core/Game.h"
+#include "game/core/SaveSections.h"
 #include "game/core/XUtils.h"
 #include "game/features/rvmeter/RvRewardBase.h"
 #include "game/features/rvmeter/RvRewardFreeMultiplier.h"
@@ -17,9 +21,41 @@
 #include <string>
 #include <utility>
 
+namespace {
+std::unique_ptr<RvMeter>& instance() {
+    static std::unique_ptr<RvMeter> created;
+    return created;
+}
+} // namespace
+
 RvMeter& RvMeter::Inst() {
-    static RvMeter instance;
-    return instance;
+    std::unique_ptr<RvMeter>& created = instance();
+    if (!created)
+        created = std::make_unique<RvMeter>();
+    return *created;
+}
+
+void RvMeter::resetForTests() {
+    instance().reset();
+    ENABLED = true;
+}
+
+void RvMeter::registerSaveSection() {
+    SaveSection section;
+    section.name = "rvmeter";
+    section.beforeLoad = [] { Inst().reset(); };
+    section.load = [](const engine::XmlNode& node) { Inst().load(node); };
+    section.afterLoad = [](bool fileRead) {
+        RvMeter& meter = Inst();
+        if (!meter.Initialized())
+            meter.loadDefault();
+        // With advertising off the meter has nothing left to fill.
+        if (fileRead && Game::NoAds && !meter.Complete())
+            meter.forceComplete();
+    };
+    section.shouldSave = [] { return Inst().Initialized(); };
+    section.save = [](engine::XmlWriter& writer) { Inst().save(writer); };
+    SaveSections::add(std::move(section));
 }
 
 RvMeter::RvMeter() = default;
@@ -128,6 +164,18 @@ void RvMeter::load(const engine::XmlNode& node) {
     }
     mItems = std::move(items);
     mInitialized = true;
+    // The score only climbs to the last rung; a saved one outside the ladder is brought in.
+    const int clamped = std::clamp(mScore, 0, MaxScore());
+    if (clamped != mScore) {
+        engine::Log::warning(engine::logLine("rvmeter: score ", mScore, " is outside 0..",
+                                             MaxScore(), "; read as ", clamped));
+        mScore = clamped;
+    }
+    if (mAdsCounter < 0) {
+        engine::Log::warning(
+            engine::logLine("rvmeter: ads_counter ", mAdsCounter, " is below 0; read as 0"));
+        mAdsCounter = 0;
+    }
 }
 
 void RvMeter::save(engine::XmlWriter& writer) const {
@@ -232,3 +280,8 @@ void RvMeter::testAdsTillNextReward() const {
         engine::Log::info(engine::logLine("progress = ", score,
                                           ", adsTillNextReward = ", getAdsTillNextReward(score)));
 }
+
+namespace {
+const engine::StaticState::Registration registration{"RvMeter", engine::StaticState::Stage::Owners,
+                                                     [] { RvMeter::resetForTests(); }};
+} // namespace

@@ -21,6 +21,10 @@ class RvMeter {
     static constexpr const char* DEFAULT_RESOURCE = "rv_meter_default";
 
     static RvMeter& Inst();
+    // The "rvmeter" element of the save file, and the default ladder when it has none.
+    static void registerSaveSection();
+    // A fresh instance on next use, and ENABLED back on (tests).
+    static void resetForTests();
 
     RvMeter();
     ~RvMeter();

@@ -32,7 +32,9 @@ constexpr float TAP_WAIT = 0.25f;
 constexpr float TAP_HIDDEN_WAIT = 0.5f;
 // The pointer hovers in front of the tiles, towards the camera.
 constexpr float POINTER_LIFT = -1.0f;
-const Vec3 TAP_OFFSET{0.0f, -1.0f, -0.25f};
+// The pointer's origin is its fingertip (tools/make-pointer-art), so the tap hint stands on the
+// key tile itself, a little in front of it; one unit lower pointed at the tile below the key.
+const Vec3 TAP_OFFSET{0.0f, 0.0f, -0.25f};
 // Where the tap hint points once the key tile is gone (above the board).
 const Vec3 TAP_FALLBACK{0.0f, 10.5f, -3.0f};
 constexpr float HAND_SCALE_MIN = 0.1f;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Clock.h"
+#include "engine/core/StaticState.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "game/core/Game.h"
@@ -28,8 +29,7 @@ class CoreFixture : public ::testing::Test {
     static constexpr const char* DATA_DIR = "/data";
 
     void SetUp() override {
-        Game::resetForTests();
-        engine::Resources::clearMemory();
+        engine::StaticState::resetAll();
         engine::Resources::setMemory("config", coreTestFile("config.xml"));
         engine::Resources::setMemory("rv_meter_default", coreTestFile("rv_meter_default.xml"));
         engine::Resources::setMemory("daily_mission_config", "<dailymission />");
@@ -42,9 +42,7 @@ class CoreFixture : public ::testing::Test {
 
     void TearDown() override {
         mClock.reset();
-        engine::Storage::setFileSystem(nullptr);
-        engine::Resources::clearMemory();
-        Game::resetForTests();
+        engine::StaticState::resetAll();
     }
 
     void installDisk(std::unique_ptr<FakeFileSystem> disk) {
@@ -59,7 +57,8 @@ class CoreFixture : public ::testing::Test {
         return mDisk->content(at(name));
     }
 
-    // A new process: statics back to their start values, then the start-up of every scene.
+    // A new process on the same disk and clock: the game's state back to its start values,
+    // then the start-up of every scene.
     void startGame() {
         Game::resetForTests();
         Game::checkInit();

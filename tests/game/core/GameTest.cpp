@@ -3,8 +3,11 @@
 #include "CoreFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/Xml.h"
+#include "game/core/SaveSections.h"
 #include "game/core/SoundSettings.h"
 #include "game/core/User.h"
+#include "game/core/XUtils.h"
 
 class GameTest : public CoreFixture {};
 
@@ -35,7 +38,8 @@ TEST_F(GameTest, RootAttributesAndTheirFallbacks) {
         {R"(hardmode_available="true" hardmode="yes" freeskips="3x")", true, false, false, 0},
     };
     for (const Case& c : cases) {
-        putFile("savedata", std::string("<data ") + c.attributes + " />");
+        putFile("savedata",
+                std::string("<data ") + c.attributes + R"(><user name="default" /></data>)");
         startGame();
         EXPECT_EQ(Game::Hardmode, c.hardmode) << c.attributes;
         EXPECT_EQ(Game::RateUsShown, c.rateUsShown) << c.attributes;
@@ -45,14 +49,14 @@ TEST_F(GameTest, RootAttributesAndTheirFallbacks) {
 }
 
 TEST_F(GameTest, SoundSwitchIsCarriedBothWays) {
-    putFile("savedata", R"(<data sound_enabled="false" />)");
+    putFile("savedata", R"(<data sound_enabled="false"><user name="default" /></data>)");
     startGame();
     EXPECT_TRUE(SoundSettings::IsDisabled());
     Game::save();
     EXPECT_NE(file("savedata")->find("sound_enabled=\"false\""), std::string::npos);
 
     // Absent: the switch stays as it was.
-    putFile("savedata", "<data />");
+    putFile("savedata", R"(<data><user name="default" /></data>)");
     Game::load();
     EXPECT_TRUE(SoundSettings::IsDisabled());
 }
@@ -67,10 +71,39 @@ TEST_F(GameTest, CheckInitLoadsOnce) {
 }
 
 TEST_F(GameTest, OnlyTheDefaultUserIsLoaded) {
-    putFile("savedata", R"(<data><user name="other" gold="40" /><extra /></data>)");
+    putFile("savedata", R"(<data><user name="other" gold="40" /><extra />
+                           <user name="default" gold="7" /></data>)");
     startGame();
-    EXPECT_EQ(Game::User().Gold(), 0);
+    EXPECT_EQ(Game::User().Gold(), 7);
     EXPECT_TRUE(Game::load());
+}
+
+TEST_F(GameTest, AFeatureSectionPlugsIntoLoadAndSave) {
+    putFile("savedata", R"(<data><user name="default" /><extra value="5" /></data>)");
+    startGame();
+    std::vector<std::string> calls;
+    int value = 0;
+    SaveSection extra;
+    extra.name = "extra";
+    extra.beforeLoad = [&] { calls.push_back("before"); };
+    extra.load = [&](const engine::XmlNode& node) {
+        value = XUtils::parseInt(node.attribute("value", "")).value_or(-1);
+    };
+    extra.afterLoad = [&](bool fileRead) { calls.push_back(fileRead ? "after read" : "after"); };
+    extra.save = [&](engine::XmlWriter& writer) { writer.attribute("value", value + 1); };
+    SaveSections::add(extra);
+    EXPECT_TRUE(Game::load());
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"before", "after read"}));
+    Game::save();
+    // After the game's own sections, in registration order.
+    const std::string text = *file("savedata");
+    EXPECT_NE(text.find("</rvmeter>\n  <extra value=\"6\" />\n</data>"), std::string::npos) << text;
+
+    extra.shouldSave = [] { return false; };
+    SaveSections::add(extra);
+    Game::save();
+    EXPECT_EQ(file("savedata")->find("<extra"), std::string::npos);
 }
 
 TEST_F(GameTest, NoSaveFileStartsFromDefaults) {

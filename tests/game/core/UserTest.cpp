@@ -105,7 +105,11 @@ TEST_F(UserTest, FrameStyles) {
 TEST_F(UserTest, RecordsAreMadeOnWriteAndQueriesAnswerNeutralValues) {
     User::Museum& main = user().MainMuseum();
     EXPECT_EQ(main.getFogged("dutch", 0), User::FoggedState::Closed);
-    EXPECT_EQ(main.getFirstFogged("dutch", false), 0);
+    // Without a record a collection shows its own fog: a reward must not take a visible
+    // picture for a hidden one, and a fresh secret collection has its first one hidden.
+    EXPECT_EQ(main.getFirstFogged("dutch", false), -1);
+    EXPECT_EQ(user().SecretMuseum().getFirstFogged("hidden", false), 0);
+    EXPECT_EQ(user().SecretMuseum().getCollection("hidden"), nullptr);
     EXPECT_EQ(main.getFrame("dutch", 0), 0);
     EXPECT_FALSE(main.isUnlocked("dutch"));
     EXPECT_EQ(main.getCollection("dutch"), nullptr);

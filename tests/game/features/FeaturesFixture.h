@@ -5,6 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
+#include "engine/core/StaticState.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "engine/io/Xml.h"
@@ -41,9 +42,7 @@ inline constexpr const char* FEATURES_TEXTS = R"(<loc name="en">
 class FeaturesFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        Game::resetForTests();
-        RvMeter::ENABLED = true;
-        engine::Resources::clearMemory();
+        engine::StaticState::resetAll();
         engine::Resources::setMemory("config", FEATURES_CONFIG);
         engine::Resources::setMemory("loc/en", FEATURES_TEXTS);
         for (const char* lang : {"loc/ru", "loc/de", "loc/fr"})
@@ -60,13 +59,7 @@ class FeaturesFixture : public ::testing::Test {
         Game::checkInit();
     }
 
-    void TearDown() override {
-        engine::Clock::setSource(nullptr);
-        engine::Storage::setFileSystem(nullptr);
-        engine::Resources::clearMemory();
-        RvMeter::ENABLED = true;
-        Game::resetForTests();
-    }
+    void TearDown() override { engine::StaticState::resetAll(); }
 
     void setTime(int year, int month, int day, int hour, int minute, int second) {
         mNow = engine::Clock::toLocalSeconds({year, month, day, hour, minute, second});

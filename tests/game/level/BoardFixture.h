@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/StaticState.h"
 #include "game/core/Game.h"
 #include "game/level/Board.h"
 #include "game/level/Tessellation.h"
@@ -23,15 +24,13 @@ class BoardFixture : public ::testing::Test {
     static constexpr engine::Vec2 OFFSET{1.0f, 2.0f};
 
     void SetUp() override {
-        engine::Engine::shutdown();
+        engine::StaticState::resetAll();
         engine::Engine::initialize();
-        Game::resetForTests();
         engine::Random::shared().setSeed(1234);
     }
     void TearDown() override {
         mBoards.clear();
-        engine::Engine::shutdown();
-        Game::resetForTests();
+        engine::StaticState::resetAll();
     }
 
     // A solved board of unit cells centred on OFFSET, one tile object per cell.

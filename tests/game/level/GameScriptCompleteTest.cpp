@@ -210,6 +210,7 @@ TEST_F(GameScriptCompleteTest,
         switch (c.answer) {
         case Answer::Granted:
             ads.videos[0](true);
+            ASSERT_TRUE(passRvMeter());
             ASSERT_TRUE(waitForSceneChange());
             EXPECT_EQ(Game::User().Gold(), 200);
             EXPECT_TRUE(ads.interstitials.empty());
@@ -269,7 +270,8 @@ TEST_F(GameScriptCompleteTest, FinishedLevelRecordsOnceAndPicksTheNextScene) {
         EXPECT_EQ(GalleryScript::FinishedLevel, c.mode);
         EXPECT_EQ(Game::User().MainMuseum().getProgress("first"), c.progress);
         EXPECT_EQ(Game::LocalSessionLevelCounter, 1);
-        step(2);
+        // The level fades out before the next scene comes.
+        stepUntil([] { return activeScene() != "level_test"; }, 120);
         EXPECT_EQ(activeScene(), c.scene);
         TearDown();
     }
@@ -295,6 +297,7 @@ TEST_F(GameScriptCompleteTest, SkipVideoIsAskedForOnceAndALateAnswerIsDropped) {
             EXPECT_EQ(Game::User().Gold(), 0);
         } else {
             ads.videos[0](true);
+            ASSERT_TRUE(passRvMeter());
             EXPECT_TRUE(level()->Complete());
             for (const auto& tile : board()->Tiles())
                 EXPECT_EQ(tile->CurrentPosition(), tile->RightPosition());

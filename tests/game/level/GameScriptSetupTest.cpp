@@ -6,6 +6,8 @@
 #include "game/level/GameScriptFixture.h"
 #include "game/level/hud/HardLevelWindow.h"
 #include "game/ui/UIShowHide.h"
+#include "sdk/Services.h"
+#include "sdk/remoteconfig/FakeRemoteConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -195,4 +197,19 @@ TEST_F(GameScriptSetupTest, ZoomedBossBoardLiesWhollyBetweenTheHudAndTheScreensE
             EXPECT_TRUE(engine::EventSystem::raycastAll(at).empty());
             EXPECT_TRUE(game.hitBackPlane(at).has_value());
         }
+}
+
+TEST_F(GameScriptSetupTest, ALevelStartReportsTheCollectionNumberAndKeepsTheRemoteInterval) {
+    auto remote = std::make_shared<sdk::FakeRemoteConfig>();
+    remote->values = {{"inter_timer", "0.5"}, {"inter_timer2", "0"}};
+    sdk::Services::setRemoteConfig(remote);
+    // "second" stands at position 1 of the museum and is its collection number 2.
+    Game::User().MainMuseum().setUnlocked("second", true);
+    Game::User().setCurrentCollectionId("second");
+    engine::LogCapture log;
+    startLevel();
+    EXPECT_EQ(log.count("Analytics collection_unlocked: 2"), 1) << log.text();
+    EXPECT_EQ(GameScript::InterTimer(), 0.5f);
+    Game::AgressiveAds = true;
+    EXPECT_EQ(GameScript::InterTimer(), 0.0f);
 }

@@ -87,19 +87,30 @@ TEST_F(TileScriptTest, FaceShowsItsSolvedCellsPieceOfTheBoardsShareOfThePicture)
         ASSERT_NE(tile.Renderer(), nullptr);
         const engine::Mesh& mesh = *tile.Renderer()->mesh();
         ASSERT_EQ(mesh.uvs().size(), 4u);
-        // Top-left, top-right, bottom-right, bottom-left.
-        const Vec2 expected[] = {
-            {c.uLeft, c.vTop}, {c.uRight, c.vTop}, {c.uRight, c.vBottom}, {c.uLeft, c.vBottom}};
+        // Top-left, top-right, bottom-right, bottom-left; the face reaches a little past its
+        // cell into the neighbours' piece of the picture, continuing it.
+        const float pu = (c.uRight - c.uLeft) * TileScript::FACE_OVERLAP * 0.5f;
+        const float pv = (c.vTop - c.vBottom) * TileScript::FACE_OVERLAP * 0.5f;
+        const Vec2 expected[] = {{c.uLeft - pu, c.vTop + pv},
+                                 {c.uRight + pu, c.vTop + pv},
+                                 {c.uRight + pu, c.vBottom - pv},
+                                 {c.uLeft - pu, c.vBottom - pv}};
         for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(mesh.uvs()[static_cast<size_t>(i)].x, expected[i].x, 1e-6f) << i;
             EXPECT_NEAR(mesh.uvs()[static_cast<size_t>(i)].y, expected[i].y, 1e-6f) << i;
         }
     }
 
-    // The quad is one cell, centred on the tile, its corners in the same order as the uvs.
+    // The quad is one cell and the overlap, centred on the tile, its corners in the same order
+    // as the uvs; two neighbours overlap, so no gap can open between them.
     const engine::Mesh& mesh = *makeTile(makeBoard(3, 4), {0, 0}).Renderer()->mesh();
-    EXPECT_EQ(mesh.vertices(),
-              (std::vector<Vec3>{{-0.5f, 1, 0}, {0.5f, 1, 0}, {0.5f, -1, 0}, {-0.5f, -1, 0}}));
+    const float k = 1.0f + TileScript::FACE_OVERLAP;
+    const Vec3 corners[] = {{-0.5f, 1, 0}, {0.5f, 1, 0}, {0.5f, -1, 0}, {-0.5f, -1, 0}};
+    ASSERT_EQ(mesh.vertices().size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(mesh.vertices()[i].x, corners[i].x * k, 1e-6f) << i;
+        EXPECT_NEAR(mesh.vertices()[i].y, corners[i].y * k, 1e-6f) << i;
+    }
     EXPECT_EQ(mesh.checkedIndices(), (std::vector<uint32_t>{0, 1, 2, 2, 3, 0}));
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using engine::TouchPhase;
 using engine::Vec3;
 
@@ -158,8 +160,13 @@ TEST_F(TutorialPointerTest, HintDependsOnPictureKeysSwitchesAndWindows) {
             ASSERT_NE(shown, nullptr);
             const TileScript* key = board()->SecretKeyTile();
             ASSERT_NE(key, nullptr);
-            EXPECT_TRUE(near(shown->transform().position(),
-                             key->transform().position() + Vec3(0.0f, -1.0f, -0.25f)));
+            // The fingertip (the pointer's origin) is on the key, well inside its tile, and in
+            // front of it.
+            const Vec3 tip = shown->transform().position();
+            const Vec3 at = key->transform().position();
+            EXPECT_LT(std::abs(tip.x - at.x), board()->CellSize().x / 4.0f);
+            EXPECT_LT(std::abs(tip.y - at.y), board()->CellSize().y / 4.0f);
+            EXPECT_LT(tip.z, at.z);
             // It blinks: pressed, up, gone for half a second, back.
             ASSERT_TRUE(waitForState(PointerScript::State::Pressed));
             EXPECT_TRUE(stepUntil([&] { return !pointer()->gameObject().activeSelf(); }, 60));

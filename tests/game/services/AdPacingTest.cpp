@@ -82,9 +82,10 @@ TEST(AdPacing, IntervalFollowsTheAggressiveSwitchAndBadRemoteValuesFallBack) {
     };
     engine::LogCapture log;
     for (Case c : {Case{"45", 45.0f}, Case{" 12.5 ", 12.5f}, Case{"", 30.0f}, Case{"soon", 30.0f},
-                   Case{"-3", 30.0f}, Case{"0", 30.0f}, Case{"nan", 30.0f}, Case{"20s", 30.0f}})
+                   Case{"-3", 30.0f}, Case{"0", 0.0f}, Case{"0.25", 0.25f}, Case{"nan", 30.0f},
+                   Case{"20s", 30.0f}})
         EXPECT_EQ(AdPacing::parseInterval("inter_timer", c.text), c.expected) << c.text;
-    EXPECT_EQ(log.count("is not a positive number"), 6);
+    EXPECT_EQ(log.count("is not a number of seconds"), 5);
 }
 
 TEST(AdPacing, SquareIsFetchedThenShownTwoLevelsLater) {

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
 #include "engine/io/Resources.h"
@@ -27,7 +28,6 @@
 #include "game/services/Analytics.h"
 #include "game/startup/GdprScript.h"
 #include "game/startup/InitScript.h"
-#include "game/startup/SceneButtonScript.h"
 #include "sdk/Services.h"
 #include "sdk/mediation/FakeAdMediation.h"
 #include "support/FakeFileSystem.h"
@@ -68,21 +68,14 @@ class StartupTest : public ::testing::Test {
     static constexpr float DT = 1.0f / 30.0f;
 
     void SetUp() override {
-        engine::Engine::shutdown();
-        resetStatics();
-        engine::Input::reset();
-        engine::EventSystem::reset();
-        engine::Screen::reset();
-        engine::Resources::clearMemory();
+        engine::StaticState::resetAll();
         engine::Resources::setRoot(std::string(FRESCO_SOURCE_DIR) + "/assets");
         engine::Resources::setMemory("config", CONFIG);
         engine::Resources::setMemory("scenes/main3d", stubScene("main3d"));
         engine::Resources::setMemory("scenes/gallery", stubScene("gallery"));
-        engine::Template::clearCache();
         mDisk = std::make_unique<FakeFileSystem>();
         engine::Storage::setFileSystem(mDisk.get());
         engine::Storage::setDataDir("/data");
-        sdk::Services::reset();
         mMediation = std::make_shared<sdk::FakeAdMediation>();
         sdk::Services::setAdMediation(mMediation);
         engine::Platform::setUrlHandler([this](const std::string& url) {
@@ -97,20 +90,7 @@ class StartupTest : public ::testing::Test {
     void TearDown() override {
         engine::Engine::shutdown();
         engine::Platform::setUrlHandler(nullptr);
-        engine::Input::reset();
-        engine::Storage::setFileSystem(nullptr);
-        engine::Resources::clearMemory();
-        engine::Template::clearCache();
-        sdk::Services::reset();
-        resetStatics();
-    }
-
-    static void resetStatics() {
-        Game::resetForTests();
-        SpecialMode::resetForTests();
-        Analytics::resetForTests();
-        Advertisement::resetForTests();
-        AbTestAnalytics::resetForTests();
+        engine::StaticState::resetAll();
     }
 
     void step(int frames = 1) {
@@ -208,9 +188,13 @@ TEST_F(StartupTest, BootstrapOpensTheScenePlayerNeedsOnTopOfItself) {
     }
 }
 
-TEST_F(StartupTest, MediationInitializedReachesTheGame) {
+TEST_F(StartupTest, MediationInitializedReachesTheGameEvenAfterTheBootstrapSceneHasGone) {
     answerConsent();
     boot();
+    // The next scene change replaces every scene, the bootstrap scene with it.
+    engine::SceneManager::loadScene("gallery");
+    step(2);
+    ASSERT_EQ(find<InitScript>(), nullptr);
     EXPECT_FALSE(Game::AdSdkInitialized());
     mMediation->reportInitialized();
     EXPECT_TRUE(Game::AdSdkInitialized());
@@ -289,25 +273,24 @@ TEST_F(StartupTest, ConsentButtonsShowPressedAndLearnMoreOpensThePolicy) {
     EXPECT_TRUE(GdprScript::consentDue());
 }
 
-TEST_F(StartupTest, PlaceholderPlayPicksTheNextPictureSavesAndOpensTheLevel) {
+TEST_F(StartupTest, GalleryPlayPicksTheNextPictureSavesAndOpensTheLevel) {
     restore("first", 2);
     Game::User().MainMuseum().completeCollection("first");
+    // In front of the collection's last picture: Play goes on rather than replaying.
     Game::User().MainMuseum().setSelected("first", 1);
     Game::Loc().selectLanguage("de");
     engine::Resources::removeMemory("scenes/gallery");
     engine::SceneManager::loadScene("gallery");
     step(2);
-    auto* button = find<SceneButtonScript>();
+    engine::GameObject* play = engine::GameObject::findInScene("play_button");
+    ASSERT_NE(play, nullptr);
+    auto* button = play->getComponent<engine::Button>();
     ASSERT_NE(button, nullptr);
     // The screen speaks the player's language.
-    engine::GameObject* safeArea = engine::GameObject::findInScene("canvas")->find("safe_area");
-    ASSERT_NE(safeArea, nullptr);
-    EXPECT_EQ(safeArea->find("title")->getComponent<engine::Text>()->text(), "Galerie");
-    EXPECT_EQ(safeArea->find("count/text")->getComponent<engine::Text>()->text(),
-              "2 von 4 Gemälden restauriert");
+    EXPECT_EQ(play->find("text")->getComponent<engine::Text>()->text(), "Weiter");
 
-    button->onClick();
-    button->onClick();
+    button->press();
+    button->press();
     step();
     EXPECT_TRUE(loaded("main3d"));
     // The first collection is done: the next level is the second collection's first picture.

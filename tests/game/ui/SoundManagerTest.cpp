@@ -80,7 +80,7 @@ TEST_F(SoundManagerTest, TheSavedSwitchAndTheManagerAgree) {
     FakeFileSystem disk;
     engine::Storage::setFileSystem(&disk);
     engine::Storage::setDataDir("/data");
-    disk.put("/data/savedata", R"(<data sound_enabled="false" />)");
+    disk.put("/data/savedata", R"(<data sound_enabled="false"><user name="default" /></data>)");
     Game::checkInit();
     ASSERT_TRUE(SoundSettings::IsDisabled());
     SoundManager::Initialize(false); // the start-up default

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
 #include "engine/io/Resources.h"
@@ -41,17 +42,7 @@ class UiFrameworkTest : public testing::Test {
         reset();
         engine::Resources::setRoot(mOldRoot);
     }
-    static void reset() {
-        engine::Engine::shutdown();
-        engine::Input::reset();
-        engine::EventSystem::reset();
-        engine::Screen::reset();
-        engine::Resources::clearMemory();
-        engine::Template::clearCache();
-        SafeAreaScript::resetForTests();
-        PlatformHelper::FakeIPhoneXFrame = false;
-        Game::resetForTests();
-    }
+    static void reset() { engine::StaticState::resetAll(); }
 
     static void frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i)

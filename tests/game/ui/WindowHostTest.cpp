@@ -114,6 +114,22 @@ TEST_F(WindowHostTest, TheControllerMayOpenTheNextWindowFromItsCloseHandler) {
     EXPECT_FLOAT_EQ(fader()->MaxAlpha(), 1.0f);
 }
 
+TEST_F(WindowHostTest, TheHandlerMayReadWhatTheClosingWindowLeavesBehind) {
+    // The way the gallery reads a window's choice (a locked collection, a claimed reward).
+    std::vector<int> clicksSeen;
+    WindowHost<State> host([&](State closed, UIWindow& window, bool ok) {
+        EXPECT_EQ(closed, State::Second);
+        EXPECT_TRUE(ok);
+        clicksSeen.push_back(dynamic_cast<TestWindow&>(window).clicks);
+    });
+    auto window = host.open(std::make_shared<TestWindow>(), State::Second);
+    engine::Button* ok = window->okButton();
+    window.reset(); // only the host holds it now
+    ok->press();
+    EXPECT_EQ(clicksSeen, (std::vector<int>{1}));
+    EXPECT_EQ(host.CurrentWindow(), nullptr);
+}
+
 TEST_F(WindowHostTest, AWindowWithoutABackdropReplacingAModalOneLiftsIt) {
     mHost->open(std::make_shared<TestWindow>(), State::First);
     frames(30);

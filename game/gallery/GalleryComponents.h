@@ -1,0 +1,4 @@
+// Registration of the gallery's component types.
+#pragma once
+
+void registerGalleryComponents();

@@ -1,0 +1,105 @@
+// One picture on the gallery wall. It shows one of four looks, chosen from the player's
+// progress: the restored painting in its frame, the silhouette of the next picture to play (a
+// boss silhouette for a boss picture), a door for a picture of another collection, or a curtain
+// over a picture of the secret museum. It plays the appear sequence of a freshly restored
+// picture and offers the spots the floating caption is anchored to.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+#include "game/core/Config.h"
+
+#include <array>
+
+namespace engine {
+class BoxCollider;
+class GameObject;
+class MeshRenderer;
+} // namespace engine
+
+class GalleryPictureScript : public engine::Component {
+  public:
+    static constexpr int FRAME_COUNT = Config::PICTURE_FRAMES;
+    // The painting is fitted into this box (scene units), keeping its proportions.
+    static constexpr float MAX_WIDTH = 8.5f;
+    static constexpr float MAX_HEIGHT = 10.0f;
+    // Part of a frame's border that lies over the painting (the rebate and the sight edge's
+    // shadow), so no wall shows between canvas and moulding.
+    static constexpr float FRAME_OVERLAP = 0.12f;
+    static constexpr float APPEAR_WAIT = 0.75f;
+    static constexpr float APPEAR_TAIL = 1.0f;
+    static constexpr float BURST_LIFE = 2.0f;
+
+    const char* typeName() const override { return "GalleryPictureScript"; }
+    void onCreate() override;
+
+    void setPictureDesc(const Config::PictureDesc* pictureDesc, bool isSilhouette, bool playAppear,
+                        bool frameOnly);
+    const Config::PictureDesc* PictureDesc() const { return mPictureDesc; }
+    void doAppear(bool frameOnly);
+    void showCurtain(bool opened);
+    void enableSecretFogging(bool fogging);
+    // Cuts the appear sequence short (the camera moved on); its bursts stay.
+    void stopAppear();
+
+    bool Animated() const { return mAppear.running(); }
+    bool TitleVisible() const { return mTitleVisible; }
+    bool PaintingShown() const;
+    // Which frame object shows, or -1.
+    int ShownFrame() const;
+    engine::GameObject* FramesObject() const { return mFramesObject.get(); }
+    engine::GameObject* AuthorSpot() const { return mAuthorSpot.get(); }
+    engine::GameObject* TitleSpot() const { return mTitleSpot.get(); }
+    engine::GameObject* InfoSpot() const { return mInfoSpot.get(); }
+    engine::GameObject* Silhouette() const { return mSilhouette.get(); }
+    engine::GameObject* SilhouetteBoss() const { return mSilhouetteBoss.get(); }
+    engine::GameObject* SilhouetteDoor() const { return mSilhouetteDoor.get(); }
+    engine::GameObject* CurtainObject() const { return mCurtainObject.get(); }
+    engine::GameObject* CurtainClosed() const { return mCurtainClosed.get(); }
+    engine::GameObject* CurtainOpened() const { return mCurtainOpened.get(); }
+    engine::GameObject* Lock() const { return mLock.get(); }
+    engine::GameObject* SecretFogging() const { return mSecretFogging.get(); }
+    engine::GameObject* frameObject(int index) const;
+    // The painting's size on the wall (the fitted box of its image, or the silhouettes' size).
+    engine::Vec2 PaintingSize() const { return mPaintingSize; }
+    // Boss effects made by this picture so far.
+    int BossEffects() const { return mBossEffects; }
+
+    // Which frame object a frame value shows: -1 for none.
+    static int frameIndexFor(int frame, bool shopEnabled);
+
+  private:
+    void initialize();
+    void apply(bool isSilhouette, bool playAppear, bool frameOnly);
+    void layout(engine::Vec2 painting);
+    engine::Task appearSequence(bool frameOnly);
+    engine::Task burstSequence(std::string templatePath);
+
+    bool mInitialized = false;
+    const Config::PictureDesc* mPictureDesc = nullptr;
+    engine::Ref<engine::GameObject> mFramesObject;
+    engine::Ref<engine::GameObject> mAuthorSpot;
+    engine::Ref<engine::GameObject> mTitleSpot;
+    engine::Ref<engine::GameObject> mInfoSpot;
+    engine::Ref<engine::GameObject> mLock;
+    engine::Ref<engine::GameObject> mSecretFogging;
+    engine::Ref<engine::GameObject> mPaintingObject;
+    engine::Ref<engine::MeshRenderer> mGalleryPicture;
+    std::array<engine::Ref<engine::GameObject>, FRAME_COUNT> mFrameObjects;
+    engine::Ref<engine::GameObject> mSilhouette;
+    engine::Ref<engine::GameObject> mSilhouetteBoss;
+    engine::Ref<engine::GameObject> mSilhouetteDoor;
+    engine::Ref<engine::GameObject> mCurtainObject;
+    engine::Ref<engine::GameObject> mCurtainClosed;
+    engine::Ref<engine::GameObject> mCurtainOpened;
+    engine::Ref<engine::GameObject> mShadow;
+    engine::Ref<engine::GameObject> mLight;
+    engine::Ref<engine::GameObject> mLamp;
+    engine::Ref<engine::BoxCollider> mCollider;
+    bool mTitleVisible = true;
+    engine::SequenceHandle mAppear;
+    engine::Vec2 mPaintingSize{7.0f, 10.0f};
+    int mBossEffects = 0;
+};
