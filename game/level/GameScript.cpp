@@ -26,6 +26,7 @@
 #include "game/features/rvmeter/RvMeterScript.h"
 #include "game/level/DeveloperKeys.h"
 #include "game/level/GameFaderScript.h"
+#include "game/level/SeamBursts.h"
 #include "game/level/SpecialMode.h"
 #include "game/level/TileScript.h"
 #include "game/level/hud/GameUI.h"
@@ -435,7 +436,9 @@ void GameScript::handleTouchUp(std::optional<Vec3> wpcurr) {
 
     if (const ::LayoutShot* before = mDrag.LayoutShot()) {
         if (moved)
-            burstJoinedSeams(*before, horizontal);
+            if (engine::Collider* plane = mBackPlaneCollider.get())
+                mSecretBonusCounter += SeamBursts::burstJoined(*board, plane->transform(), *before,
+                                                               horizontal, isBoss());
         mDrag.dropLayoutShot();
     }
 
@@ -478,34 +481,6 @@ void GameScript::boardCompleted() {
     mDrag.dropLayoutShot();
 }
 
-void GameScript::burstJoinedSeams(const ::LayoutShot& before, bool horizontal) {
-    const ::Tessellation* board = Tessellation();
-    const ::LayoutShot now(*board);
-    const std::vector<int> joined = now.getDiff(before, horizontal);
-    if (joined.empty()) {
-        playSound(SoundManager::Effect::TileEndTouch);
-        return;
-    }
-    const int width = board->Width();
-    const auto& tiles = board->Tiles();
-    bool first = true;
-    for (int i : joined) {
-        const size_t index = horizontal ? static_cast<size_t>(i)
-                                        : static_cast<size_t>(i) * static_cast<size_t>(width);
-        TileScript* tile = index < tiles.size() ? tiles[index].get() : nullptr;
-        if (!tile)
-            continue;
-        if (horizontal)
-            verticalCoinBurst(tile->CurrentPosition().x);
-        else
-            horizontalCoinBurst(tile->CurrentPosition().y);
-        if (first) {
-            playSound(SoundManager::Effect::TileEndTouchWithCoins);
-            first = false;
-        }
-    }
-}
-
 void GameScript::completeByPlay() {
     const Config::PictureDesc* picture = Game::CurrentPictureDesc();
     playSound(picture && picture->IsBoss() ? SoundManager::Effect::BossLevelComplete
@@ -530,39 +505,13 @@ void GameScript::horizontalCoinBurst(int tileY) {
 void GameScript::coinBurst(bool vertical, int line) {
     ::Tessellation* board = Tessellation();
     engine::Collider* plane = mBackPlaneCollider.get();
-    if (!board || !plane)
-        return;
+    if (board && plane && SeamBursts::burst(*board, plane->transform(), vertical, line, isBoss()))
+        ++mSecretBonusCounter;
+}
+
+bool GameScript::isBoss() {
     const Config::PictureDesc* picture = Game::CurrentPictureDesc();
-    const bool boss = picture && picture->IsBoss();
-    // The seam between `line` and the next column (row), at the board's edge.
-    const Vec3 at =
-        vertical
-            ? Vec3((board->getTargetPosition(line, 0).x + board->getTargetPosition(line + 1, 0).x) /
-                       2.0f,
-                   board->Offset().y, 0.0f)
-            : Vec3(board->Offset().x,
-                   (board->getTargetPosition(0, line).y + board->getTargetPosition(0, line + 1).y) /
-                       2.0f,
-                   0.0f);
-    const char* glowPath =
-        vertical
-            ? (boss ? "particles/prefabs/GlowDot_Lens2_02" : "particles/prefabs/GlowDot_Lens1_02")
-            : (boss ? "particles/prefabs/GlowDot_Lens2_01" : "particles/prefabs/GlowDot_Lens1_01");
-    if (GameObject* glow = engine::instantiate(glowPath, &plane->transform())) {
-        glow->transform().setLocalPosition(Vec3(at.x, at.y, -0.3f));
-        GameObject::destroy(glow, 2.0f);
-    }
-    if (const TileScript* tile = vertical ? board->getTile(line, 0) : board->getTile(0, line)) {
-        const int index = vertical ? tile->RightPosition().x : tile->RightPosition().y;
-        if (board->hasSecretBonus(index, vertical)) {
-            board->removeSecretBonus(index, vertical);
-            ++mSecretBonusCounter;
-        }
-    }
-    if (GameObject* coins = engine::instantiate(vertical ? "game/coin_vert_particles_pref"
-                                                         : "game/coin_horz_particles_pref",
-                                                &plane->transform()))
-        coins->transform().setLocalPosition(at);
+    return picture && picture->IsBoss();
 }
 
 // ---------------------------------------------------------------------------------------------

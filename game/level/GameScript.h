@@ -251,7 +251,7 @@ class GameScript : public engine::Component {
     // The burst of a joined seam after column (vertical) or row `line`: glow, coins and the
     // seam's secret bonus, counted once.
     void coinBurst(bool vertical, int line);
-    void burstJoinedSeams(const ::LayoutShot& before, bool horizontal);
+    static bool isBoss();
     void takeSecretKey(std::optional<engine::Vec3> wpcurr);
     void countMove();
     void boardCompleted();
