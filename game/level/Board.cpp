@@ -35,30 +35,41 @@ Board::Board(int width, int height) : mColumns(identity(width)), mRows(identity(
 
 Board::Board(std::vector<int> columns, std::vector<int> rows)
     : mColumns(std::move(columns)), mRows(std::move(rows)) {
-    FRESCO_ASSERT(isPermutation(mColumns) && isPermutation(mRows),
-                  "a board's columns and rows are permutations");
+    const bool valid = isPermutation(mColumns) && isPermutation(mRows);
+    FRESCO_ASSERT(valid, "a board's columns and rows are permutations");
+    if (!valid) {
+        mColumns = identity(static_cast<int>(mColumns.size()));
+        mRows = identity(static_cast<int>(mRows.size()));
+    }
     reindex();
 }
 
-Board Board::of(const Tessellation& tessellation) {
-    std::vector<int> columns(static_cast<size_t>(tessellation.Width()), -1);
-    std::vector<int> rows(static_cast<size_t>(tessellation.Height()), -1);
+std::optional<Board> Board::of(const Tessellation& tessellation) {
+    const int width = tessellation.Width(), height = tessellation.Height();
+    std::vector<int> columns(static_cast<size_t>(std::max(0, width)), -1);
+    std::vector<int> rows(static_cast<size_t>(std::max(0, height)), -1);
+    bool whole = static_cast<int>(tessellation.Tiles().size()) == width * height;
     for (const auto& ref : tessellation.Tiles()) {
         const TileScript* tile = ref.get();
-        if (!tile)
-            continue;
-        const IntVec2 at = tile->CurrentPosition();
+        const IntVec2 at = tile ? tile->CurrentPosition() : IntVec2{-1, -1};
+        if (!tile || at.x < 0 || at.x >= width || at.y < 0 || at.y >= height) {
+            whole = false;
+            break;
+        }
         const IntVec2 right = tile->RightPosition();
-        FRESCO_ASSERT(at.x >= 0 && at.x < tessellation.Width() && at.y >= 0 &&
-                          at.y < tessellation.Height(),
-                      "every tile stands on its board");
         int& column = columns[static_cast<size_t>(at.x)];
         int& row = rows[static_cast<size_t>(at.y)];
-        FRESCO_ASSERT((column == -1 || column == right.x) && (row == -1 || row == right.y),
-                      "a board is whole rows times whole columns");
+        if ((column != -1 && column != right.x) || (row != -1 && row != right.y)) {
+            whole = false;
+            break;
+        }
         column = right.x;
         row = right.y;
     }
+    whole = whole && isPermutation(columns) && isPermutation(rows);
+    FRESCO_ASSERT(whole, "a board of tiles is whole rows times whole columns");
+    if (!whole)
+        return std::nullopt;
     return Board(std::move(columns), std::move(rows));
 }
 

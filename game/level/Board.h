@@ -27,10 +27,11 @@ class Board {
     // A solved board.
     Board(int width, int height);
     // columns[x]: the solved column shown at current column x; rows[y] the same for rows. Both
-    // must be permutations.
+    // must be permutations (anything else is a solved board of the same size).
     Board(std::vector<int> columns, std::vector<int> rows);
-    // The permutations a board of tiles shows now.
-    static Board of(const Tessellation& tessellation);
+    // The permutations a board of tiles shows now; none when its tiles are not whole rows times
+    // whole columns (which the level never makes).
+    static std::optional<Board> of(const Tessellation& tessellation);
 
     int Width() const { return static_cast<int>(mColumns.size()); }
     int Height() const { return static_cast<int>(mRows.size()); }

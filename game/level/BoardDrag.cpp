@@ -83,8 +83,8 @@ void BoardDrag::follow(const Tessellation& board, float dx, float dy) {
     const int first = horizontal ? mCapturedLT.x : mCapturedLT.y;
     const int last = horizontal ? mCapturedRB.x : mCapturedRB.y;
     const Move move{horizontal, first, last - first + 1, first + shift};
-    Board after = Board::of(board);
-    const bool applied = after.apply(move);
+    std::optional<Board> after = Board::of(board);
+    const bool applied = after && after->apply(move);
     FRESCO_ASSERT(applied, "a clamped block always fits its board");
     if (!applied)
         return;
@@ -93,7 +93,7 @@ void BoardDrag::follow(const Tessellation& board, float dx, float dy) {
         if (!tile)
             continue;
         const IntVec2 now = tile->CurrentPosition();
-        const IntVec2 next = after.cellOf(tile->RightPosition());
+        const IntVec2 next = after->cellOf(tile->RightPosition());
         const int line = horizontal ? now.x : now.y;
         if (line >= first && line <= last) {
             // The block itself follows the finger; only its cells change.

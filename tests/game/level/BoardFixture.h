@@ -96,10 +96,11 @@ class BoardFixture : public ::testing::Test {
     // Moves the block of `length` lines starting at current line `first` so that it starts at
     // `to`, by the game's own move rule.
     static void moveLines(Tessellation& board, bool horizontal, int first, int length, int to) {
-        Board after = Board::of(board);
-        ASSERT_TRUE(after.apply(Move{horizontal, first, length, to}));
+        std::optional<Board> after = Board::of(board);
+        ASSERT_TRUE(after.has_value());
+        ASSERT_TRUE(after->apply(Move{horizontal, first, length, to}));
         for (const auto& ref : board.Tiles())
-            ref->setCurrentPosition(after.cellOf(ref->RightPosition()));
+            ref->setCurrentPosition(after->cellOf(ref->RightPosition()));
     }
 
     // Drags tile1's line, with the lines joined to it, so that tile1's line lands where
