@@ -169,7 +169,10 @@ void GalleryPictureScript::apply(bool isSilhouette, bool playAppear, bool frameO
 
     if (own && desc->IsBoss() && fog == User::FoggedState::Unfogged && frame != 0) {
         if (GameObject* effect = engine::instantiate("particles/prefabs/Particles_boss")) {
-            effect->transform().setPosition(transform().position() + Vec3(0.0f, 0.0f, -3.0f));
+            // Between the wall and the painting: its rays turn round the frame, never over
+            // the picture (the painting is the strongest thing on screen).
+            effect->transform().setPosition(transform().position() +
+                                            Vec3(0.0f, 0.0f, BOSS_EFFECT_Z));
             effect->transform().setParent(&transform(), true);
             ++mBossEffects;
         }

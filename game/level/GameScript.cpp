@@ -2,14 +2,13 @@
 // the player's touches turned into counted moves, joined seams and completed boards.
 #include "game/level/GameScript.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
