@@ -147,6 +147,8 @@ void GalleryPictureScript::apply(bool isSilhouette, bool playAppear, bool frameO
         setActive(mPaintingObject, true);
         if (engine::MeshRenderer* painting = mGalleryPicture.get()) {
             if (auto texture = TextureLoader::GetTextureFromGfx(desc->Path())) {
+                // Shown at a third of its size and gliding: mipmaps keep it from shimmering.
+                texture->setFilter(engine::Texture::Filter::Trilinear);
                 painting->material().setMainTexture(texture);
                 if (texture->width() > 0 && texture->height() > 0) {
                     const float aspect = static_cast<float>(texture->width()) /
@@ -186,6 +188,9 @@ void GalleryPictureScript::layout(Vec2 painting) {
     Vec2 outer = painting;
     if (GameObject* f = frameObject(ShownFrame()))
         if (auto* sprite = f->getComponent<engine::SpriteRenderer>()) {
+            if (const engine::Sprite* frameSprite = sprite->sprite().get();
+                frameSprite && frameSprite->texture())
+                frameSprite->texture()->setFilter(engine::Texture::Filter::Trilinear);
             const float border = frameBorder(*sprite) * (1.0f - FRAME_OVERLAP);
             outer = painting + Vec2(2.0f * border, 2.0f * border);
             sprite->setSize(outer);
