@@ -5,6 +5,7 @@
 
 #include "game/core/CoreGameComponents.h"
 #include "game/features/FeaturesComponents.h"
+#include "game/features/shop/ShopComponents.h"
 #include "game/gallery/GalleryComponents.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/fx/LevelFxComponents.h"
@@ -25,4 +26,5 @@ void registerGameComponents() {
     registerServicesComponents();
     registerGalleryComponents();
     registerFeaturesComponents();
+    registerShopComponents();
 }
