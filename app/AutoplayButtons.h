@@ -14,9 +14,10 @@ inline constexpr std::array<const char*, 5> WINDOW{"collect_button", "ok_button"
 // The reward window's multiplier: pressed only when the bot is told to watch or skip videos.
 inline constexpr const char* VIDEO = "collect_double_button";
 // Object names anywhere in a scene without a level or a window: what a hub screen offers to
-// start the next level, best first; the consent screen's agree leads there too.
-inline constexpr std::array<const char*, 4> HUB{"play_button", "next_button", "replay_button",
-                                                "agree_button"};
+// start the next level, best first; the consent screen's agree leads there too, and the frame
+// shop's home leads back to the gallery.
+inline constexpr std::array<const char*, 5> HUB{"play_button", "next_button", "replay_button",
+                                                "agree_button", "home_button"};
 // The simulated services' full-screen ad (an object of that name on their overlay canvas) and
 // its buttons. Their forms are closed with their last button, whatever its name.
 inline constexpr const char* AD_OVERLAY = "ad_overlay";
