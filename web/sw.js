@@ -5,7 +5,10 @@
 // answered at once and refreshed from the network behind it, so a new build arrives with the
 // visit after the one that saw it. The page's query (?scene=...) makes no copy of its own.
 const CACHE = 'fresco-v1';
-const FILES = ['./', 'index.html', 'fresco.js', 'fresco.wasm', 'fresco.data', 'paintings.js', 'paintings.data'];
+const FILES = [
+  './', 'index.html', 'fresco.js', 'fresco.wasm', 'fresco.data',
+  'gallery.js', 'gallery.data', 'paintings.js', 'paintings.data',
+];
 
 const keyOf = (url) => {
   const u = new URL(url, self.location.href);
