@@ -87,10 +87,12 @@ int main() {
     glClear(GL_COLOR_BUFFER_BIT);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glFinish();
-    EM_ASM({
-        window.floorFirstFrameMs = performance.now();
-        console.log('floor: first frame drawn ' + Math.round(window.floorFirstFrameMs) +
-                    ' ms after page load (painting ' + $0 + 'x' + $1 + ')');
-    }, w, h);
+    EM_ASM(
+        {
+            window.floorFirstFrameMs = performance.now();
+            console.log('floor: first frame drawn ' + Math.round(window.floorFirstFrameMs) +
+                        ' ms after page load (painting ' + $0 + 'x' + $1 + ')');
+        },
+        w, h);
     return 0;
 }
