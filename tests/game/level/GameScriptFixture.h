@@ -106,7 +106,6 @@ class GameScriptFixture : public ::testing::Test {
         engine::Resources::setMemory("game/disabled_tessellation_pref", level_test::OVERLAY);
         // The level leaves for the gallery; the museum itself is not what these tests look at.
         engine::Resources::setMemory("scenes/gallery", "<scene name=\"gallery\" />");
-        engine::Template::clearCache();
         mDisk = std::make_unique<FakeFileSystem>();
         engine::Storage::setFileSystem(mDisk.get());
         engine::Storage::setDataDir("/data");
