@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/BaseRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -149,6 +150,8 @@ void GameScript::onCreate() {
         if (bossFrame)
             bossFrame->setActive(false);
     }
+    // A promo hand of the last level may have hidden it.
+    engine::Platform::setCursorVisible(true);
     if (GameObject* square = GameObject::findInScene("plinkora_square_rect"))
         mPlinkoraSquareRect = square->rectTransform();
     // A square shown over the last reward would cover this level's tiles and take their touches.

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Platform.h"
 #include "game/core/Config.h"
 #include "game/core/Game.h"
 #include "game/core/User.h"
@@ -215,6 +216,8 @@ void GameScript::showHand(int handId) {
     }
     PromohandScript* hand = mHandCursor.get();
     hand->gameObject().setActive(handId > 0);
+    // The hand stands in for the cursor in a recording: never both.
+    engine::Platform::setCursorVisible(handId <= 0);
     const float scale = HandScale();
     hand->transform().setLocalScale(Vec3(scale, scale, scale));
     if (const ::Tessellation* board = Tessellation()) {
