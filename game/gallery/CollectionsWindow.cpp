@@ -54,6 +54,7 @@ void CollectionsWindow::show() {
     mGoldChanged = Game::OnGoldChanged.subscribe([this](int) { updateGold(); });
     connectButton("caption/close_button", [this] { handleCloseClick(); });
     setLocalizedText("caption/text", "collections.title");
+    setLocalizedText("caption/text_dark", "collections.title");
     engine::GameObject* view = findChild("body/scrollview");
     engine::ScrollRect* scroll = view ? view->getComponent<engine::ScrollRect>() : nullptr;
     engine::RectTransform* content = scroll ? scroll->content() : nullptr;

@@ -18,6 +18,7 @@ void NewCollectionWindow::show() {
     connectButton("caption/close_button", [this] { handleCloseClick(); });
     connectButton("ok_button", [this] { handleCloseClick(); });
     setLocalizedText("caption/text", "newcollection.title");
+    setLocalizedText("caption/text_dark", "newcollection.title");
     std::string text = Game::Loc().getString("newcollection.text");
     const std::string title = Game::Loc().getString("coll." + id);
     if (const size_t at = text.find("{0}"); at != std::string::npos)
@@ -33,6 +34,7 @@ void WelcomeSecretGalleryWindow::show() {
     connectButton("caption/close_button", [this] { handleCloseClick(); });
     connectButton("ok_button", [this] { handleCloseClick(); });
     setLocalizedText("caption/text", "secretgallery.welcome.title");
+    setLocalizedText("caption/text_dark", "secretgallery.welcome.title");
     setLocalizedText("body/text", "secretgallery.welcome.text");
     setLocalizedText("ok_button/text", "ok");
     applyAppear(true, false);
@@ -44,6 +46,7 @@ void SecretGalleryLockedWindow::show() {
     connectButton("caption/close_button", [this] { handleCloseClick(); });
     connectButton("ok_button", [this] { handleCloseClick(); });
     setLocalizedText("caption/text", "secretgallery.locked.title");
+    setLocalizedText("caption/text_dark", "secretgallery.locked.title");
     setLocalizedText("body/text", "secretgallery.locked.text");
     setLocalizedText("ok_button/text", "ok");
     applyAppear(true, false);
@@ -53,6 +56,8 @@ void GalleryPictureInfoWindow::show() {
     if (!mPictureDesc || !createPanel(PANEL))
         return;
     connectButton("caption/close_button", [this] { handleCloseClick(); });
+    setLocalizedText("caption/text", "pictureinfo.title");
+    setLocalizedText("caption/text_dark", "pictureinfo.title");
     // The credits come from the language files, so they read in the player's language.
     const std::string f = mPictureDesc->FileName();
     setLocalizedText("body/author", f + ".author");

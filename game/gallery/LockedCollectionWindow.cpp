@@ -48,6 +48,7 @@ void LockedCollectionWindow::show() {
     const Config::GameItemDesc& item = *mGameItemDesc;
     connectButton("caption/close_button", [this] { handleCloseClick(); });
     setLocalizedText("caption/text", "lockedcollection.title");
+    setLocalizedText("caption/text_dark", "lockedcollection.title");
     setText("body/text", fill(Game::Loc().getString("next_collection_locked"),
                               Game::Loc().getString(item.TitleKey())));
     if (engine::GameObject* banner = findChild("body/banner"))

@@ -49,6 +49,7 @@ void RichCollectionsWindow::show() {
         return;
     connectButton("caption/close_button", [this] { handleCloseClick(); });
     setLocalizedText("caption/text", "collections.title");
+    setLocalizedText("caption/text_dark", "collections.title");
     if (engine::GameObject* view = findChild("body/scrollview")) {
         mScroll = view->getComponent<engine::ScrollRect>();
         mScrollTransform = view->rectTransform();

@@ -177,6 +177,8 @@ TEST_F(CollectionsWindowsTest, TapRoutesByProgressAndLock) {
             auto* locked = window<LockedCollectionWindow>();
             ASSERT_NE(locked, nullptr);
             EXPECT_EQ(locked->GameItemDesc()->GameItemId(), c.card);
+            step(120); // the list's panel has faded out and is gone
+            EXPECT_EQ(GameObject::findInScene("canvas")->find("dialog_richcollections"), nullptr);
             // Closing it brings the list back.
             press(locked, "caption/close_button");
             EXPECT_NE(window<RichCollectionsWindow>(), nullptr);
@@ -290,7 +292,7 @@ TEST_F(CollectionsWindowsTest, PlainListShowsTheSecretRowAndReadableRows) {
     Game::User().SecretMuseum().setFogged("hidden", 0, User::FoggedState::Opened);
     open("first", 2);
     ui()->showMenu();
-    step(2);
+    step(60); // appeared
     auto* list = window<CollectionsWindow>();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->Items().size(), 4u); // the secret gallery and three collections
