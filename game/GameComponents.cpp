@@ -14,6 +14,7 @@
 #include "game/services/ServicesComponents.h"
 #include "game/startup/StartupComponents.h"
 #include "game/ui/UiFrameworkComponents.h"
+#include "game/ui/settings/SettingsComponents.h"
 
 void registerGameComponents() {
     registerCoreGameComponents();
@@ -27,4 +28,5 @@ void registerGameComponents() {
     registerGalleryComponents();
     registerFeaturesComponents();
     registerShopComponents();
+    registerSettingsComponents();
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/BaseRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -46,16 +47,6 @@ using State = InputHandler::InputState;
 
 void playSound(SoundManager::Effect effect) {
     SoundManager::GetInstance().Play(effect);
-}
-
-std::string museumId() {
-    const Config::MuseumDesc* museum = Game::CurrentMuseumDesc();
-    return museum ? museum->MuseumId() : std::string();
-}
-
-std::string collectionId() {
-    const Config::CollectionDesc* collection = Game::CurrentCollectionDesc();
-    return collection ? collection->CollectionId() : std::string();
 }
 
 } // namespace
@@ -115,6 +106,8 @@ void GameScript::onCreate() {
         if (bossFrame)
             bossFrame->setActive(false);
     }
+    // A promo hand of the last level may have hidden it.
+    engine::Platform::setCursorVisible(true);
     if (GameObject* square = GameObject::findInScene("plinkora_square_rect"))
         mPlinkoraSquareRect = square->rectTransform();
     // A square shown over the last reward would cover this level's tiles and take their touches.
@@ -156,7 +149,7 @@ void GameScript::onSceneStarted() {
                 ui->showNewCollection();
             Game::EventCollectionUnlocked.raise();
             // Analytics counts collections by their configured number, not by list position.
-            Analytics::collectionUnlocked(museumId(), collection->CollectionIndex(),
+            Analytics::collectionUnlocked(Analytics::museumId(), collection->CollectionIndex(),
                                           Game::InterstitialCount, Game::RewardedCount);
         }
         if (::GameUI* ui = GameUI())
@@ -170,8 +163,8 @@ void GameScript::onSceneStarted() {
         const bool replay = museum.getSelected(collection->CollectionId()) !=
                             museum.getProgress(collection->CollectionId());
         if (replay || secret || picture->IndexInWorld() != 0)
-            Analytics::levelOpened(museumId(), collection->CollectionId(), Analytics::levelId(),
-                                   replay ? true : secret);
+            Analytics::levelOpened(Analytics::museumId(), collection->CollectionId(),
+                                   Analytics::levelId(), replay ? true : secret);
     }
 
     Game::CurrentLevelTime = 0.0f;
@@ -182,21 +175,10 @@ void GameScript::onSceneStarted() {
 
     if (Game::SessionStarted) {
         Game::SessionStarted = false;
-        startSequence(sessionStartCoroutine());
+        startSequence(Analytics::sessionStartSequence());
     }
 
     mAds.start();
-}
-
-engine::Task GameScript::sessionStartCoroutine() {
-    co_await engine::endOfFrame();
-    co_await engine::nextFrame();
-    co_await engine::endOfFrame();
-    Analytics::sessionStarted();
-    if (!Game::GameLaunched) {
-        Game::GameLaunched = true;
-        Game::save();
-    }
 }
 
 void GameScript::onDestroy() {
@@ -447,7 +429,8 @@ void GameScript::handleTouchUp(std::optional<Vec3> wpcurr) {
 
 void GameScript::countMove() {
     if (Game::CurrentLevelMoves == 0)
-        Analytics::levelStarted(museumId(), collectionId(), Analytics::levelId());
+        Analytics::levelStarted(Analytics::museumId(), Analytics::collectionId(),
+                                Analytics::levelId());
     ++Game::CurrentLevelMoves;
     Game::EventTilesMoved.raise();
     mEvents.TilesMoved.raise();
