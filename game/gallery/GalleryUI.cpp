@@ -25,6 +25,7 @@
 #include "game/features/rvmeter/RvMeterScript.h"
 #include "game/features/rvmeter/RvMeterWindow.h"
 #include "game/features/rvmeter/RvRewardBase.h"
+#include "game/features/shop/NotEnoughGoldWindow.h"
 #include "game/features/shop/UpgradeButtonScript.h"
 #include "game/gallery/CollectionsWindow.h"
 #include "game/gallery/GalleryPictureScript.h"
@@ -826,7 +827,9 @@ void GalleryUI::showCongratulations() {
         showButtons(false, -1);
 }
 void GalleryUI::showNotEnoughGold() {
-    windowMissing("not enough gold", WindowState::NotEnoughGold);
+    // -- frame shop window --
+    if (mWindows.open(std::make_shared<NotEnoughGoldWindow>(), WindowState::NotEnoughGold))
+        showButtons(false, -1);
 }
 void GalleryUI::showDailyMission() {
     if (DailyMissionWindow::open(mWindows, WindowState::DailyMission))

@@ -8,6 +8,7 @@
 #include "game/features/shop/ShopScript.h"
 #include "game/features/shop/ShopUI.h"
 #include "game/features/shop/ShopUITutorial.h"
+#include "game/features/shop/UpgradeButtonScript.h"
 
 #include <fstream>
 #include <set>
@@ -294,4 +295,34 @@ TEST_F(ShopScene, FirstVisitTutorialLeadsUnlockFrameHome) {
     EXPECT_STREQ(tutorial->Showing(), "");
     step(40);
     EXPECT_STREQ(tutorial->Showing(), "home");
+}
+
+TEST_F(ShopScene, TheGalleryButtonLeadsInAndTheGalleryCanSayGoldIsShort) {
+    engine::Resources::removeMemory("scenes/gallery"); // the real gallery this time
+    restore("first", 2);
+    Game::User().incGold(100);
+    open("first", 0);
+    step(90);
+    GameObject* widgetObject = GameObject::findInScene("upgrade_shop_button");
+    ASSERT_NE(widgetObject, nullptr);
+    auto* widget = widgetObject->getComponent<UpgradeButtonScript>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->ExclIcon()->activeInHierarchy()); // 100 gold buys the first frame
+    EXPECT_FALSE(widget->GoldBar()->activeInHierarchy());
+    engine::Button* button = widget->GetActiveButton();
+    ASSERT_EQ(button, widget->RoundShopButton());
+
+    GalleryUI* gallery = mGallery->GalleryUI.get();
+    ASSERT_NE(gallery, nullptr);
+    gallery->showNotEnoughGold();
+    EXPECT_EQ(gallery->State(), GalleryUI::WindowState::NotEnoughGold);
+    gallery->Windows().CurrentWindow()->hide(true);
+    step(30);
+    EXPECT_EQ(gallery->State(), GalleryUI::WindowState::None);
+
+    ASSERT_TRUE(button->interactable());
+    button->press();
+    step(3);
+    EXPECT_TRUE(loaded("shop"));
+    EXPECT_NE(GameObject::findInScene("shopui"), nullptr);
 }
