@@ -243,6 +243,7 @@ void ShopUI::start() {
 
     // 7. The fader for the window's backdrop.
     mWindows.createFader(canvas);
+    mWindows.setBackdropColor(BACKDROP_COLOR);
 
     // 8. Gold.
     updateGold();
@@ -664,6 +665,8 @@ void ShopUI::unlockUI(bool enablePagePoints) {
 // Windows
 
 void ShopUI::showNotEnoughGold() {
+    engine::Log::info("shop: not enough gold for the next frame (" +
+                      std::to_string(Game::getNextUnlockFrameCost()) + ")");
     mWindows.open(std::make_shared<NotEnoughGoldWindow>(), WindowState::NotEnoughGold);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "game/core/Config.h"
@@ -52,6 +53,8 @@ class ShopUI : public engine::Component, public WindowHostOwner {
     static constexpr float ROULETTE_HOLD = 0.1f;
     static constexpr float AFTER_UNLOCK_WAIT = 1.0f;
     static constexpr float HOME_POINTER_DELAY = 1.0f;
+    // The room dims in umber behind a window, as it does in the level.
+    static constexpr engine::Color BACKDROP_COLOR{0.165f, 0.102f, 0.063f, 1.0f};
 
     struct PageSet {
         int FirstIndex = -1;
