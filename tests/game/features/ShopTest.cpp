@@ -326,3 +326,30 @@ TEST_F(ShopScene, TheGalleryButtonLeadsInAndTheGalleryCanSayGoldIsShort) {
     EXPECT_TRUE(loaded("shop"));
     EXPECT_NE(GameObject::findInScene("shopui"), nullptr);
 }
+
+TEST_F(ShopScene, AFlickCarriesThePageOnASlowDragDoesNot) {
+    openShop(0);
+    engine::ScrollRect* scroll = ui->ScrollView();
+    ASSERT_NE(scroll, nullptr);
+    step(70); // the scene fades in from the back colour first
+    const engine::Vec2 start{440.0f, 400.0f};
+    // The same 200 units to the left, once slowly with a pause, once as a flick.
+    auto dragLeft = [&](int frames, int holdFrames) {
+        down(start);
+        for (int i = 1; i <= frames; ++i)
+            move({start.x - 200.0f * static_cast<float>(i) / static_cast<float>(frames), start.y});
+        for (int i = 0; i < holdFrames; ++i)
+            move({start.x - 200.0f, start.y});
+        up({start.x - 200.0f, start.y});
+        for (int i = 0; i < 90 && (ui->Scrolling() || scroll->velocity().x != 0.0f); ++i)
+            step();
+        step(5);
+    };
+    dragLeft(40, 20);
+    EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0.0f);
+    dragLeft(5, 0);
+    EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0.5f);
+    EXPECT_EQ(ui->getNearestPage(), 1);
+    EXPECT_FALSE(ui->PagePoint(1)->gameObject().find("dis")->activeSelf());
+    EXPECT_TRUE(ui->PagePoint(0)->gameObject().find("dis")->activeSelf());
+}
