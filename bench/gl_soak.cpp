@@ -2,8 +2,9 @@
 // tiles) played by the autoplay bot for 10,000 engine frames on an offscreen GL context, the
 // level started again whenever the bot finishes it. Prints the process's peak and resident
 // memory every 1,000 frames, so a leak on the GL path (buffers made anew, textures uploaded
-// twice, a cache that never lets go) shows as the figures growing after the first. Not a Google Benchmark: one long run, figures on stdout; scripts/bench runs
-// it beside the floor program. Options: --frames N (default 10000).
+// twice, a cache that never lets go) shows as the figures growing after the first. Not a
+// Google Benchmark: one long run, figures on stdout; scripts/bench runs it beside the floor
+// program. Options: --frames N (default 10000).
 #include "app/Autoplay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
