@@ -17,6 +17,8 @@ inline constexpr const char* VIDEO = "collect_double_button";
 // start the next level, best first; the consent screen's agree leads there too.
 inline constexpr std::array<const char*, 4> HUB{"play_button", "next_button", "replay_button",
                                                 "agree_button"};
+// The chest room's ways out once the keys are spent or every chest is open, best first.
+inline constexpr std::array<const char*, 2> CHEST_ROOM_LEAVE{"done_button", "close_button"};
 // The simulated services' full-screen ad (an object of that name on their overlay canvas) and
 // its buttons. Their forms are closed with their last button, whatever its name.
 inline constexpr const char* AD_OVERLAY = "ad_overlay";

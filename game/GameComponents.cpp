@@ -4,6 +4,7 @@
 #include "game/GameComponents.h"
 
 #include "game/core/CoreGameComponents.h"
+#include "game/features/chests/ChestsComponents.h"
 #include "game/gallery/GalleryComponents.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/fx/LevelFxComponents.h"
@@ -23,4 +24,5 @@ void registerGameComponents() {
     registerStartupComponents();
     registerServicesComponents();
     registerGalleryComponents();
+    registerChestsComponents();
 }
