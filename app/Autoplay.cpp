@@ -20,6 +20,7 @@
 #include "game/core/User.h"
 #include "game/features/chests/ChestRoomScript.h"
 #include "game/features/chests/ChestScript.h"
+#include "game/features/rvmeter/RvMeterScript.h"
 #include "game/gallery/GalleryScript.h"
 #include "game/level/GameScript.h"
 #include "game/level/Tessellation.h"
@@ -172,6 +173,11 @@ void Autoplay::update(float dt) {
         return;
     }
     if (tapServiceOverlay()) {
+        mIdleFrames = 0;
+        mNoProgressFrames = 0;
+        return;
+    }
+    if (tapMeterNext()) {
         mIdleFrames = 0;
         mNoProgressFrames = 0;
         return;
@@ -397,6 +403,17 @@ bool Autoplay::settledTap(GameObject* button) {
         return false;
     mPendingButton.reset();
     tapButton(button);
+    return true;
+}
+
+bool Autoplay::tapMeterNext() {
+    // The meter overlay after a video holds the game until its Next is pressed; Next shows once
+    // the bar has grown.
+    GameObject* overlay = RvMeterScript::Instance();
+    if (!overlay)
+        return false;
+    if (GameObject* next = overlay->find("content/next_button"); tappable(next))
+        settledTap(next);
     return true;
 }
 

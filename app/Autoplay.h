@@ -83,6 +83,7 @@ class Autoplay : public engine::Component {
     bool tapSceneButton();
     bool hubButtonUnderFader() const;
     bool tapServiceOverlay();
+    bool tapMeterNext();
     bool settledTap(engine::GameObject* button);
     bool tapButton(engine::GameObject* button);
     bool cameraStill(GameScript& level);

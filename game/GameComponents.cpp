@@ -4,6 +4,7 @@
 #include "game/GameComponents.h"
 
 #include "game/core/CoreGameComponents.h"
+#include "game/features/FeaturesComponents.h"
 #include "game/features/chests/ChestsComponents.h"
 #include "game/gallery/GalleryComponents.h"
 #include "game/level/LevelComponents.h"
@@ -24,5 +25,6 @@ void registerGameComponents() {
     registerStartupComponents();
     registerServicesComponents();
     registerGalleryComponents();
+    registerFeaturesComponents();
     registerChestsComponents();
 }

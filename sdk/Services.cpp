@@ -1,9 +1,8 @@
 // The installed stand-ins.
 #include "sdk/Services.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 #include "sdk/analytics/NullEventAnalytics.h"
 #include "sdk/analytics/SimulatedEventAnalytics.h"
 #include "sdk/core/ServiceClock.h"

@@ -1,10 +1,9 @@
 // Device facts.
 #include "engine/core/Device.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StaticState.h"
 #include "engine/io/Storage.h"
 
 #include <cctype>

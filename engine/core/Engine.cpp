@@ -1,14 +1,13 @@
 // One frame of the engine, in the fixed order every platform shares.
 #include "engine/core/Engine.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/core/Component.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Sequence.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 

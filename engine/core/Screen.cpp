@@ -1,9 +1,8 @@
 // Screen facts, kept by the platform.
 #include "engine/core/Screen.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 
 #include <algorithm>
 #include <cmath>

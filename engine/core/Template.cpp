@@ -3,14 +3,13 @@
 // always sees a complete tree.
 #include "engine/core/Template.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Xml.h"

@@ -4,9 +4,8 @@
 // click is never lost between two updates.
 #include "engine/input/Input.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/core/Screen.h"
+#include "engine/core/StaticState.h"
 #include "engine/input/InputScript.h"
 
 #include <algorithm>

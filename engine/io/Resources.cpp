@@ -1,9 +1,8 @@
 // File-backed resources with an in-memory overlay.
 #include "engine/io/Resources.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,9 +1,8 @@
 // The data folder and crash-safe replacement of its files.
 #include "engine/io/Storage.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 
 #include <cstdlib>
 

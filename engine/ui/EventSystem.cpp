@@ -1,11 +1,10 @@
 // Pointer event routing for the interface.
 #include "engine/ui/EventSystem.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StaticState.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

@@ -2,10 +2,9 @@
 // its recovery path (a damaged save is kept aside and the backup is tried).
 #include "game/core/Game.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 #include "engine/io/Storage.h"
 #include "engine/io/Xml.h"
 #include "game/core/Localization.h"

@@ -38,8 +38,6 @@ using engine::GameObject;
 
 namespace {
 
-constexpr const char* FADER_TEMPLATE = "ui/ui_fader_pref";
-
 template <class T> engine::Ref<T> componentAt(GameObject* root, std::string_view path) {
     GameObject* object = root ? root->find(path) : nullptr;
     return engine::Ref<T>(object ? object->getComponent<T>() : nullptr);
@@ -271,16 +269,8 @@ void GalleryUI::onCreate() {
     if (auto* text = mNextButtonText.get())
         text->setText(localized("next"));
 
-    // 10. The fader.
-    if (GameObject* fader = engine::instantiate(FADER_TEMPLATE, &canvas->transform())) {
-        fader->setName("ui_fader");
-        mFaderScript = fader->getComponent<UIFaderScript>();
-        if (auto* script = mFaderScript.get()) {
-            script->InitAlpha = 0.0f;
-            script->setSpeed(1.0f);
-            script->HideOnStart = true;
-        }
-    }
+    // 10. The fader, which the window host also raises as the windows' backdrop.
+    mWindows.createFader(canvas);
 
     // 11. Gold.
     showGold();
@@ -769,43 +759,26 @@ void GalleryUI::showSettings() {
     windowMissing("settings", WindowState::Settings);
 }
 
-void GalleryUI::onHide(bool successfully) {
+void GalleryUI::onHide(WindowState closed, bool successfully) {
+    // What the window leads to; when nothing else opens, the host lowers the backdrop.
     const GalleryScript* gallery = mGallery.get();
     const int n = gallery ? gallery->getNearestSpot() : -1;
-    switch (mState) {
-    case WindowState::RichCollections:
-        mState = WindowState::None;
-        showButtons(true, n);
-        break;
+    switch (closed) {
     case WindowState::LockedCollection:
-        if (successfully) {
+        if (successfully)
             handlePlayClick();
-            break;
-        }
-        mState = WindowState::None;
-        showRichCollections();
+        else
+            showRichCollections();
         return;
     case WindowState::Congratulations:
         if (successfully)
             PlatformHelper::showSystemRateRequest();
-        showButtons(true, n);
-        break;
-    case WindowState::DailyMission:
-        showButtons(true, n);
-        mState = WindowState::None;
-        return;
-    case WindowState::RvMeter:
-        showButtons(true, n);
         break;
     case WindowState::RvReward:
-        mState = WindowState::None;
         showRvMeter();
         return;
     default:
-        showButtons(true, n);
         break;
     }
-    if (UIFaderScript* fader = mFaderScript.get())
-        fader->startHiding();
-    mState = WindowState::None;
+    showButtons(true, n);
 }

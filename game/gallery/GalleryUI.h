@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/Config.h"
 #include "game/core/User.h"
+#include "game/ui/WindowHost.h"
 
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ class TutorialPointerScript;
 class UIFaderScript;
 class UIShowHide;
 
-class GalleryUI : public engine::Component {
+class GalleryUI : public engine::Component, public WindowHostOwner {
   public:
     enum class WindowState {
         None,
@@ -88,9 +89,8 @@ class GalleryUI : public engine::Component {
     void onDestroy() override;
 
     void setGalleryScript(GalleryScript* gallery);
-    WindowState State() const { return mState; }
-    // Tests and the windows of later features set it.
-    void setState(WindowState state) { mState = state; }
+    WindowState State() const { return mWindows.State(); }
+    const WindowHostBase& Windows() const override { return mWindows; }
 
     void showButtons(bool visible, int nearestSpot);
     void syncFloatTextValues(const std::string& authorValue, const std::string& titleValue,
@@ -119,7 +119,8 @@ class GalleryUI : public engine::Component {
     void showDailyMission();
     void showRvMeter();
     void showSettings();
-    void onHide(bool successfully);
+    // A window opened in `closed` has closed; the host has already forgotten it.
+    void onHide(WindowState closed, bool successfully);
 
     // Handlers.
     void handlePlayClick();
@@ -156,8 +157,8 @@ class GalleryUI : public engine::Component {
     engine::Ref<GalleryScript> mGallery;
     engine::Ref<engine::GameObject> mCanvas;
     engine::Ref<engine::GameObject> mSafeArea;
-    engine::Ref<UIFaderScript> mFaderScript;
-    WindowState mState = WindowState::None;
+    WindowHost<WindowState> mWindows{
+        [this](WindowState closed, bool successfully) { onHide(closed, successfully); }};
     engine::Ref<UIShowHide> mGoldBar;
     engine::Ref<engine::Text> mGoldText;
     engine::Ref<UIShowHide> mRvMeterButton;

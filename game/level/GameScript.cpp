@@ -2,8 +2,6 @@
 // completion sequence up to leaving the scene.
 #include "game/level/GameScript.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/anim/Animator.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
@@ -12,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

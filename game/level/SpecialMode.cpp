@@ -1,9 +1,8 @@
 // The scripted level queue and its builder.
 #include "game/level/SpecialMode.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 #include "game/core/Game.h"
 #include "game/core/SaveSections.h"
 #include "game/level/SpecialModeConfig.h"

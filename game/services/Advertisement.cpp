@@ -2,7 +2,6 @@
 #include "game/services/Advertisement.h"
 
 #include "engine/core/StaticState.h"
-
 #include "game/core/Game.h"
 #include "game/services/BravikImpl.h"
 

@@ -1,10 +1,9 @@
 // The analytics facade: log lines and fan-out to the backends.
 #include "game/services/Analytics.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 #include "game/core/Game.h"
 #include "game/services/BravikAnalyticsImpl.h"
 #include "game/services/ProductAnalyticsImpl.h"

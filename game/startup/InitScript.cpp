@@ -13,6 +13,7 @@
 #include "game/services/AbTestAnalytics.h"
 #include "game/services/Analytics.h"
 #include "game/services/CrossPromoManager.h"
+#include "game/services/HousePromotions.h"
 #include "game/services/PlinkoraSDK.h"
 #include "game/startup/GdprScript.h"
 #include "sdk/Services.h"
@@ -82,6 +83,7 @@ engine::Task InitScript::startup() {
     Log::info("ITEST: initialized");
 
     mNewGame = isNewGame();
+    HousePromotions::install();
     Log::info("ITEST: showing cp interstitial");
     PlinkoraSDK::CrossPromo().ShowInterstitial();
     // A named task: g++ 12 destroys a temporary inside a co_await expression twice.

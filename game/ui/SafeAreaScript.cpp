@@ -1,11 +1,10 @@
 // The canvas's safe-area fit and the shared screen watch.
 #include "game/ui/SafeAreaScript.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/StaticState.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/PlatformHelper.h"
 

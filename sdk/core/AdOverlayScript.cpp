@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "sdk/core/HouseContent.h"
 #include "sdk/core/OverlayCanvas.h"
 
 #include <cmath>
@@ -37,29 +38,36 @@ AdOverlayScript* AdOverlayScript::open(Kind kind, const std::string& place, floa
 
 void AdOverlayScript::build() {
     GameObject* self = &gameObject();
-    OverlayCanvas::fill(self, "background", Color(0.05f, 0.05f, 0.08f, 0.97f));
-    OverlayCanvas::label(self, "title", TITLE, 44.0f, {0.5f, 0.62f}, {0, 0}, {480, 80});
-    Text* place =
-        OverlayCanvas::label(self, "place", mPlace, 22.0f, {0.5f, 0.55f}, {0, 0}, {480, 40});
-    place->setColor(Color(0.7f, 0.7f, 0.75f, 1.0f));
+    OverlayCanvas::fill(self, "background", HouseContent::wineDeep());
+    GameObject* card = OverlayCanvas::rect(self, "card", {0.5f, 0.5f}, {0, 10}, {460, 700});
+    HouseContent::drawCard(card, HouseContent::next(), {460, 700}, false);
+    Text* tag = OverlayCanvas::label(self, "ad_tag", HouseContent::texts().ad, 18.0f, {0.0f, 1.0f},
+                                     {50, -40}, {80, 30});
+    tag->setColor(HouseContent::gold());
     mCountdown = Ref<Text>(
-        OverlayCanvas::label(self, "countdown", "", 64.0f, {0.5f, 0.45f}, {0, 0}, {300, 100}));
-    mClose = Ref<Button>(
-        OverlayCanvas::button(self, "close_button", "Close", {1.0f, 1.0f}, {-90, -60}, {150, 64}));
+        OverlayCanvas::label(self, "countdown", "", 26.0f, {0.5f, 0.0f}, {0, 70}, {440, 50}));
+    mCountdown->setColor(HouseContent::paper());
+    mClose =
+        Ref<Button>(OverlayCanvas::closeButton(self, "close_button", {1.0f, 1.0f}, {-48, -48}));
     mCloseClick = mClose->onClick().subscribe([this] { close(); });
     if (mKind == Kind::Rewarded) {
-        mSkip = Ref<Button>(OverlayCanvas::button(self, "skip_button", "Skip", {1.0f, 1.0f},
-                                                  {-90, -60}, {150, 64}));
+        mSkip = Ref<Button>(OverlayCanvas::button(self, "skip_button", HouseContent::texts().skip,
+                                                  {1.0f, 1.0f}, {-90, -48}, {150, 56}));
         mSkipClick = mSkip->onClick().subscribe([this] { skip(); });
     }
     refresh();
 }
 
 void AdOverlayScript::refresh() {
-    if (Text* t = mCountdown.get())
-        t->setText(mState == State::Playing
-                       ? std::to_string(static_cast<int>(std::ceil(mRemaining)))
-                       : std::string());
+    if (Text* t = mCountdown.get()) {
+        const int seconds = static_cast<int>(std::ceil(mRemaining));
+        const HouseContent::Texts& texts = HouseContent::texts();
+        if (mKind == Kind::Rewarded)
+            t->setText(mState == State::Playing ? HouseContent::format(texts.rewardIn, seconds)
+                                                : texts.rewardEarned);
+        else
+            t->setText(mState == State::Playing ? std::to_string(seconds) : std::string());
+    }
     if (Button* b = mClose.get())
         b->gameObject().setActive(mState == State::Closable);
     if (Button* b = mSkip.get())

@@ -1,6 +1,8 @@
-// A simulated full-screen ad. An interstitial reads "Advertisement" with a countdown, then
-// offers a close button. A rewarded video counts down with a skip button; skipping ends it
-// unearned, and only once the countdown has run out does its close button report the reward.
+// A simulated full-screen ad: one of the game's own promotions (HouseContent) with a small
+// "Ad" tag. An interstitial counts down, then offers a close cross. A rewarded video counts
+// down ("Reward in 5") with a skip button; skipping ends it unearned, and only once the
+// countdown has run out does its close cross report the reward. The placement is the game's
+// internal name and is only logged, never shown.
 // While it is up the game has lost the focus. It answers exactly once, also when something
 // destroys it before the player closes it (then as a failure).
 #pragma once
@@ -50,7 +52,6 @@ class AdOverlayScript : public engine::Component {
     void onDestroy() override;
 
     static constexpr const char* OBJECT_NAME = "ad_overlay";
-    static constexpr const char* TITLE = "Advertisement";
 
   private:
     void build();

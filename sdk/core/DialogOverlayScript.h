@@ -7,8 +7,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "sdk/core/HouseContent.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,10 @@ class DialogOverlayScript : public engine::Component {
         std::string body;
         std::vector<std::string> buttons;
         bool fullScreen = false;
+        // A house promotion: the card of the game's own content instead of title and body;
+        // the last button becomes a round close cross in the card's corner.
+        bool house = false;
+        std::optional<HousePromotion> promotion;
     };
 
     static DialogOverlayScript* open(const Desc& desc, Closed onClosed);
@@ -47,6 +53,8 @@ class DialogOverlayScript : public engine::Component {
 
   private:
     void build();
+    void buildHouse();
+    void addButton(engine::Button* button, int index);
     void finish(int index);
 
     Desc mDesc;

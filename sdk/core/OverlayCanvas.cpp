@@ -4,8 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -74,19 +76,55 @@ Text* OverlayCanvas::label(GameObject* parent, const std::string& name, const st
     return &t;
 }
 
+namespace {
+Image& skinnedImage(GameObject* o, const char* sprite, Color fallback, bool sliced) {
+    Image& image = o->addComponent<Image>();
+    if (auto s = Sprite::load(sprite)) {
+        image.setSprite(std::move(s));
+        if (sliced)
+            image.setType(Image::Type::Sliced);
+    } else {
+        image.setColor(fallback);
+    }
+    return image;
+}
+} // namespace
+
 Button* OverlayCanvas::button(GameObject* parent, const std::string& name, const std::string& text,
-                              Vec2 anchor, Vec2 offset, Vec2 size) {
+                              Vec2 anchor, Vec2 offset, Vec2 size, Plaque plaque) {
     GameObject* o = rect(parent, name, anchor, offset, size);
-    Image& background = o->addComponent<Image>();
-    background.setColor(Color(0.93f, 0.93f, 0.93f, 1.0f));
+    const char* sprite = plaque == Plaque::Gold   ? "ui/skin/button_gold"
+                         : plaque == Plaque::Wine ? "ui/skin/button_wine"
+                                                  : "ui/skin/button_paper";
+    Image& background = skinnedImage(o, sprite, Color(0.93f, 0.88f, 0.78f, 1.0f), true);
     Button& b = o->addComponent<Button>();
     b.setTargetGraphic(&background);
-    Text* caption = label(o, "text", text, 26.0f, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    caption->setColor(Color(0.1f, 0.1f, 0.1f, 1.0f));
+    // Labels sit a little above the middle: the plaque's lip takes the bottom.
+    Text* caption = label(o, "text", text, 26.0f, {0.5f, 0.5f}, {0, 3}, {0, 0});
+    caption->gameObject().rectTransform()->setSizeDelta({-24.0f, 0.0f});
+    caption->setFont(FontLibrary::Style::Bold);
+    caption->setColor(plaque == Plaque::Wine ? Color(0.973f, 0.941f, 0.871f, 1.0f)
+                                             : Color(0.29f, 0.204f, 0.149f, 1.0f));
     // A caption stays on one line and shrinks to fit a narrow button.
     caption->setWrap(false);
     caption->setBestFit(true, 12.0f, 26.0f);
     return &b;
+}
+
+Button* OverlayCanvas::closeButton(GameObject* parent, const std::string& name, Vec2 anchor,
+                                   Vec2 offset) {
+    GameObject* o = rect(parent, name, anchor, offset, {56, 56});
+    Image& background =
+        skinnedImage(o, "ui/skin/close_button", Color(0.56f, 0.13f, 0.19f, 1.0f), false);
+    Button& b = o->addComponent<Button>();
+    b.setTargetGraphic(&background);
+    return &b;
+}
+
+Image* OverlayCanvas::paper(GameObject* parent) {
+    GameObject* o = rect(parent, "paper", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Image& image = skinnedImage(o, "ui/skin/panel", Color(0.973f, 0.941f, 0.871f, 1.0f), true);
+    return &image;
 }
 
 Rect OverlayCanvas::screenToCanvas(const Rect& screen) {

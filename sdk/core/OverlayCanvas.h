@@ -34,10 +34,18 @@ class OverlayCanvas {
     static engine::Text* label(engine::GameObject* parent, const std::string& name,
                                const std::string& text, float fontSize, engine::Vec2 anchor,
                                engine::Vec2 offset, engine::Vec2 size);
-    // A coloured rect with a Button and a "text" child.
+    // The game's skin pieces the stand-ins draw with (docs/art.md): a missing skin leaves
+    // plain coloured rectangles.
+    enum class Plaque { Paper, Gold, Wine };
+    // A plaque with a Button and a "text" child.
     static engine::Button* button(engine::GameObject* parent, const std::string& name,
                                   const std::string& text, engine::Vec2 anchor, engine::Vec2 offset,
-                                  engine::Vec2 size);
+                                  engine::Vec2 size, Plaque plaque = Plaque::Paper);
+    // A round close cross, 56 units.
+    static engine::Button* closeButton(engine::GameObject* parent, const std::string& name,
+                                       engine::Vec2 anchor, engine::Vec2 offset);
+    // The window paper, filling `parent`.
+    static engine::Image* paper(engine::GameObject* parent);
     // A screen rectangle in pixels (origin bottom-left) as a rect of the overlay canvas.
     static engine::Rect screenToCanvas(const engine::Rect& screen);
 

@@ -197,6 +197,7 @@ ServiceSettings ServiceSettings::parse(std::string_view text, std::string_view s
     if (auto n = root.child("cross_promo")) {
         Reader r(source, n, "cross_promo");
         r.flag("interstitial", s.crossPromo.interstitial);
+        r.fill("interstitial_fill", s.crossPromo.interstitialFill);
         r.fill("square_fill", s.crossPromo.squareFill);
         r.delay("fetch_ms", s.crossPromo.fetchMs);
     }

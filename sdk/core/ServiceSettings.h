@@ -40,6 +40,8 @@ class ServiceSettings {
     };
     struct CrossPromo {
         bool interstitial = true;
+        // Which launches open on the start-up promotion (counted across launches).
+        Fill interstitialFill = Fill::everyNth(3);
         Fill squareFill;
         int fetchMs = 0;
     };

@@ -4,10 +4,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/io/Storage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "sdk/core/DialogOverlayScript.h"
+#include "sdk/core/HouseContent.h"
 #include "sdk/core/OverlayCanvas.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
 
 using engine::Log;
 using engine::logLine;
@@ -25,6 +31,32 @@ SimulatedCrossPromotion::~SimulatedCrossPromotion() {
         engine::GameObject::destroy(square);
 }
 
+int SimulatedCrossPromotion::countLaunch() {
+    // The count lives beside the save, so "every third launch" holds across launches; a
+    // damaged or missing file starts it again, which costs one promotion at most.
+    int launches = 0;
+    if (std::optional<std::string> text = engine::Storage::read(LAUNCHES_FILE)) {
+        const std::string& t = *text;
+        const size_t at = t.find("launches=\"");
+        int value = 0;
+        bool read = false;
+        if (at != std::string::npos) {
+            const char* first = t.data() + at + 10;
+            const char* last = t.data() + t.size();
+            const auto [end, error] = std::from_chars(first, last, value);
+            read = error == std::errc() && end != first && value >= 0 && end < last && *end == '"';
+        }
+        if (read)
+            launches = value;
+        else
+            Log::warning("cross-promo: launch count unreadable; counting from the start");
+    }
+    launches = launches >= 1000000 ? 1 : launches + 1;
+    engine::Storage::writeAtomic(LAUNCHES_FILE,
+                                 logLine("<cross_promo launches=\"", launches, "\" />\n"));
+    return launches;
+}
+
 void SimulatedCrossPromotion::showInterstitial() {
     if (!mSettings.interstitial) {
         Log::info("cross-promo: no interstitial");
@@ -32,12 +64,20 @@ void SimulatedCrossPromotion::showInterstitial() {
     }
     if (DialogOverlayScript::find(INTERSTITIAL_NAME))
         return;
+    const int launch = countLaunch();
+    if (!mSettings.interstitialFill.filled(launch)) {
+        Log::info(logLine("cross-promo: no interstitial this launch (", launch, ", fill ",
+                          mSettings.interstitialFill.text(), ")"));
+        return;
+    }
+    const HouseContent::Texts& texts = HouseContent::texts();
     DialogOverlayScript::Desc desc;
     desc.name = INTERSTITIAL_NAME;
-    desc.title = "More games";
-    desc.body = "Other puzzle games from the same studio would be shown here.";
-    desc.buttons = {"Close"};
+    desc.buttons = {texts.visit, texts.close};
     desc.fullScreen = true;
+    desc.house = true;
+    if (const HousePromotion* promotion = HouseContent::next())
+        desc.promotion = *promotion;
     DialogOverlayScript::open(desc, [](int) { Log::info("cross-promo: interstitial closed"); });
     Log::info("cross-promo: interstitial shown");
 }
@@ -83,10 +123,9 @@ void SimulatedCrossPromotion::showSquare(const engine::Rect& screenRect) {
     const engine::Rect r = OverlayCanvas::screenToCanvas(screenRect);
     engine::GameObject* square = OverlayCanvas::rect(OverlayCanvas::root(), SQUARE_NAME, {0, 0},
                                                      r.center(), {r.width, r.height});
-    square->addComponent<engine::Image>().setColor(engine::Color(0.95f, 0.78f, 0.3f, 1.0f));
-    engine::Text* text =
-        OverlayCanvas::label(square, "text", "More games", 22.0f, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    text->setColor(engine::Color(0.2f, 0.12f, 0.05f, 1.0f));
+    // It takes its own touches, so nothing under it is pressed by mistake.
+    square->addComponent<engine::Image>().setColor(engine::Color(0, 0, 0, 0));
+    HouseContent::drawCard(square, HouseContent::next(), {r.width, r.height}, true);
     mSquare = engine::Ref<engine::GameObject>(square);
     Log::info("cross-promo: square shown");
 }

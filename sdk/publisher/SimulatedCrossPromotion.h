@@ -30,8 +30,11 @@ class SimulatedCrossPromotion : public CrossPromotion {
 
     static constexpr const char* INTERSTITIAL_NAME = "cross_promo";
     static constexpr const char* SQUARE_NAME = "cross_promo_square";
+    // In the data folder: how many launches asked for the start-up promotion.
+    static constexpr const char* LAUNCHES_FILE = "cross_promo.xml";
 
   private:
+    static int countLaunch();
     ServiceSettings::CrossPromo mSettings;
     bool mFetched = false;
     bool mFetching = false;

@@ -4,9 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "sdk/core/AdOverlayScript.h"
 #include "sdk/core/DialogOverlayScript.h"
+#include "sdk/core/HouseContent.h"
 #include "sdk/core/OverlayCanvas.h"
 
 using engine::Log;
@@ -87,8 +89,26 @@ void SimulatedPublisherAds::showBanner() {
     engine::GameObject* banner =
         OverlayCanvas::rect(OverlayCanvas::root(), BANNER_NAME, {0.5f, 0.0f},
                             {0, BANNER_HEIGHT * 0.5f}, {0, BANNER_HEIGHT});
-    banner->addComponent<engine::Image>().setColor(engine::Color(0.16f, 0.18f, 0.24f, 1.0f));
-    OverlayCanvas::label(banner, "text", "Advertisement", 24.0f, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    // One of the game's own promotions: a strip of a collection's banner with its headline.
+    banner->addComponent<engine::Image>().setColor(HouseContent::wineDeep());
+    const HousePromotion* promotion = HouseContent::next();
+    engine::GameObject* strip =
+        OverlayCanvas::rect(banner, "picture", {0.0f, 0.5f}, {75, 0}, {142, BANNER_HEIGHT - 8});
+    engine::RawImage& image = strip->addComponent<engine::RawImage>();
+    image.setRaycastTarget(false);
+    if (promotion && image.loadTexture(promotion->banner))
+        image.setUvRect({0.2f, 0.25f, 0.6f, 0.5f});
+    else
+        image.setColor(HouseContent::wine());
+    engine::Text* text = OverlayCanvas::label(
+        banner, "text", promotion ? promotion->headline : HouseContent::texts().fallbackHeadline,
+        20.0f, {0.5f, 0.5f}, {80, 0}, {340, BANNER_HEIGHT - 10});
+    text->setColor(HouseContent::paper());
+    text->setWrap(false);
+    text->setBestFit(true, 12.0f, 20.0f);
+    engine::Text* tag = OverlayCanvas::label(banner, "ad_tag", HouseContent::texts().ad, 14.0f,
+                                             {1.0f, 1.0f}, {-22, -12}, {40, 20});
+    tag->setColor(HouseContent::gold());
     mBanner = engine::Ref<engine::GameObject>(banner);
     Log::info("publisher ads: banner shown");
 }

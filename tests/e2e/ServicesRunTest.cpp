@@ -158,7 +158,9 @@ TEST_F(ServicesRunTest, RewardedVideoWatchedSkippedOrMissingAndEveryReportReache
         write(dir / "remote_config.xml", "<remote_config><value key=\"abtest\">true</value>"
                                          "</remote_config>\n");
 
-        const BotRun run = play(dir, c.video, 1500);
+        // Long enough for two levels with their videos and the meter after each, ending between
+        // videos.
+        const BotRun run = play(dir, c.video, 1700);
         ASSERT_EQ(run.exitCode, 0);
         ASSERT_GE(count(run.log, "Analytics level_finished: "), 2);
         EXPECT_EQ(count(run.log, "publisher ads: banner shown"), 1);

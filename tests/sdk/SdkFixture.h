@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticState.h"
 #include "engine/io/Storage.h"
 #include "sdk/Services.h"
 #include "sdk/core/OverlayCanvas.h"
@@ -21,9 +22,8 @@
 class SdkTest : public testing::Test {
   protected:
     void SetUp() override {
-        engine::Engine::shutdown();
+        engine::StaticState::resetAll();
         engine::Engine::initialize();
-        sdk::Services::reset();
         sdk::ServiceClock::attach();
         engine::Storage::setFileSystem(&mDisk);
         engine::Storage::setDataDir("/data");
@@ -31,10 +31,8 @@ class SdkTest : public testing::Test {
             std::make_unique<engine::ScopedClock>(engine::LocalDateTime{2024, 1, 15, 12, 0, 0});
     }
     void TearDown() override {
-        engine::Engine::shutdown();
-        sdk::Services::reset();
         mClock.reset();
-        engine::Storage::setFileSystem(nullptr);
+        engine::StaticState::resetAll();
     }
 
     static void frames(int n, float dt = 0.1f) {

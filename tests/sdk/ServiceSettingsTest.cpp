@@ -31,7 +31,7 @@ TEST_F(SdkTest, SettingsFileIsReadWhole) {
     putFile("services.xml", R"(<services mode="null">
   <publisher_ads interstitial_fill="never" rewarded_fill="every 2" banner_fill="always"
                  reload_ms="1500" interstitial_ms="100" rewarded_ms="200" auto_close="yes" />
-  <cross_promo interstitial="false" square_fill="never" fetch_ms="40" />
+  <cross_promo interstitial="false" interstitial_fill="always" square_fill="never" fetch_ms="40" />
   <privacy country_has_policy="false" policy_text="Short policy." />
   <mediation rewarded_ad_unit="ABCDEF0123456789" initialized_after_ms="250" rewarded_ready_after_ms="300" />
   <event_analytics api_key="ffffffffffffffffffffffffffffffff" />
@@ -48,6 +48,7 @@ TEST_F(SdkTest, SettingsFileIsReadWhole) {
     EXPECT_EQ(s.publisherAds.rewardedMs, 200);
     EXPECT_TRUE(s.publisherAds.autoClose);
     EXPECT_FALSE(s.crossPromo.interstitial);
+    EXPECT_EQ(s.crossPromo.interstitialFill.text(), "always");
     EXPECT_EQ(s.crossPromo.fetchMs, 40);
     EXPECT_FALSE(s.privacy.countryHasPolicy);
     EXPECT_EQ(s.privacy.policyText, "Short policy.");

@@ -130,13 +130,37 @@ TEST_F(SdkTest, CrossPromoSquareNeedsARequestAndIsUsedUpByAShow) {
     EXPECT_FALSE(promo.squareShown());
     promo.showSquare(rect);
     EXPECT_FALSE(promo.squareShown()); // a new request is needed
+}
 
-    promo.showInterstitial();
-    DialogOverlayScript* dialog =
-        DialogOverlayScript::find(SimulatedCrossPromotion::INTERSTITIAL_NAME);
-    ASSERT_NE(dialog, nullptr);
-    dialog->button(0)->press();
-    EXPECT_TRUE(dialog->closed());
+TEST_F(SdkTest, StartUpPromotionFillsEveryThirdLaunchCountedAcrossLaunches) {
+    auto launch = []() -> bool {
+        // Each launch makes the stand-in afresh; only the data folder remembers.
+        SimulatedCrossPromotion promo(ServiceSettings::CrossPromo{});
+        promo.showInterstitial();
+        DialogOverlayScript* dialog =
+            DialogOverlayScript::find(SimulatedCrossPromotion::INTERSTITIAL_NAME);
+        const bool shown = dialog != nullptr;
+        if (dialog) {
+            // The last button closes it (the round cross); no internal name is on it.
+            EXPECT_GE(dialog->buttonCount(), 1);
+            dialog->button(dialog->buttonCount() - 1)->press();
+            EXPECT_TRUE(dialog->closed());
+        }
+        frames(1);
+        return shown;
+    };
+    std::vector<bool> shown;
+    for (int i = 0; i < 6; ++i)
+        shown.push_back(launch());
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, true, false, false, true}));
+
+    // A damaged count starts again rather than failing the launch.
+    engine::LogCapture log;
+    putFile(SimulatedCrossPromotion::LAUNCHES_FILE, "<cross_promo launches=\"x");
+    EXPECT_FALSE(launch());
+    EXPECT_TRUE(log.contains("launch count unreadable"));
+    EXPECT_NE(file(SimulatedCrossPromotion::LAUNCHES_FILE).find("launches=\"1\""),
+              std::string::npos);
 }
 
 TEST_F(SdkTest, MediationInitializesAfterItsDelayAndLoadsTheRewardedUnit) {

@@ -1,10 +1,9 @@
 // Drawing, expiring, saving and reading the day's missions.
 #include "game/features/missions/DailyMission.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StaticState.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Xml.h"
 #include "game/core/Game.h"

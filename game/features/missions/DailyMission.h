@@ -22,7 +22,9 @@ class BuilderInterface;
 class DailyMission {
   public:
     using Parameters = std::map<std::string, std::string, std::less<>>;
-    using MissionList = std::vector<std::unique_ptr<MissionInterface>>;
+    // Shared, so a window row showing a mission keeps it alive while the day's set is replaced
+    // under it (expiry, or a save run from inside a claim).
+    using MissionList = std::vector<std::shared_ptr<MissionInterface>>;
 
     static constexpr const char* CONFIG_RESOURCE = "daily_mission_config";
     static constexpr int MAX_MISSIONS = 3;

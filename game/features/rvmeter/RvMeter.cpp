@@ -1,9 +1,8 @@
 // The meter's ladder arithmetic, its daily gold-video counter and its save-file section.
 #include "game/features/rvmeter/RvMeter.h"
 
-#include "engine/core/StaticState.h"
-
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Xml.h"
 #include "game/core/Game.h"

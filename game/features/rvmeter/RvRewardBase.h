@@ -11,7 +11,6 @@ class XmlNode;
 class XmlWriter;
 } // namespace engine
 
-// The meter screens supply the windows; until they exist every kind answers none.
 class UIWindow;
 
 class RvRewardBase {
@@ -36,11 +35,12 @@ class RvRewardBase {
     virtual std::string Class() const = 0;
     virtual std::string Title() const = 0;
 
+    // The text of `key` with "{0}" replaced by the amount (the meter screens use it too).
+    static std::string formatAmount(std::string_view key, int amount);
+
   protected:
     // Reads an optional integer attribute into `value`; false when present and not a number.
     static bool readInt(const engine::XmlNode& node, std::string_view name, int& value);
-    // The text of `key` with "{0}" replaced by the amount.
-    static std::string formatAmount(std::string_view key, int amount);
 
     int mScore = 0;
     bool mClaimed = false;

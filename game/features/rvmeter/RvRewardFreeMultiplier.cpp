@@ -1,5 +1,6 @@
 // Free multipliers are spent by the level reward window instead of a video.
 #include "game/features/rvmeter/RvRewardFreeMultiplier.h"
+#include "game/features/rvmeter/RvFreeMultiplierWindow.h"
 
 #include "engine/io/Xml.h"
 #include "game/core/Game.h"
@@ -27,4 +28,8 @@ std::string RvRewardFreeMultiplier::Title() const {
     if (mAmount == 1)
         return Game::Loc().getString("rvmeter.freemultiplier1");
     return formatAmount("rvmeter.freemultipliers", mAmount);
+}
+
+std::shared_ptr<UIWindow> RvRewardFreeMultiplier::createWindow() {
+    return std::make_shared<RvFreeMultiplierWindow>(mAmount);
 }

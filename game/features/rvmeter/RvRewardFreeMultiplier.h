@@ -15,7 +15,7 @@ class RvRewardFreeMultiplier : public RvRewardBase {
     bool loadFromXml(const engine::XmlNode& node) override;
     void saveToXml(engine::XmlWriter& writer) const override;
     void give() override;
-    std::shared_ptr<UIWindow> createWindow() override { return nullptr; }
+    std::shared_ptr<UIWindow> createWindow() override;
     std::string Class() const override { return "FreeMultiplier"; }
     std::string Title() const override;
 

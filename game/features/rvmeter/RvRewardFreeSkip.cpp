@@ -1,5 +1,6 @@
 // Free skips are spent by the level HUD instead of a video.
 #include "game/features/rvmeter/RvRewardFreeSkip.h"
+#include "game/features/rvmeter/RvFreeSkipWindow.h"
 
 #include "engine/io/Xml.h"
 #include "game/core/Game.h"
@@ -27,4 +28,8 @@ std::string RvRewardFreeSkip::Title() const {
     if (mAmount == 1)
         return Game::Loc().getString("rvmeter.freeskip1");
     return formatAmount("rvmeter.freeskips", mAmount);
+}
+
+std::shared_ptr<UIWindow> RvRewardFreeSkip::createWindow() {
+    return std::make_shared<RvFreeSkipWindow>(mAmount);
 }

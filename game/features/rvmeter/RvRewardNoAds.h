@@ -10,7 +10,7 @@ class RvRewardNoAds : public RvRewardBase {
     static constexpr int BONUS_GOLD = 10000;
 
     void give() override;
-    std::shared_ptr<UIWindow> createWindow() override { return nullptr; }
+    std::shared_ptr<UIWindow> createWindow() override;
     std::string Class() const override { return "NoAds"; }
     std::string Title() const override;
 };

@@ -1,5 +1,6 @@
 // Opened pictures become playable; restored (unfogged) ones are left as they are.
 #include "game/features/rvmeter/RvRewardSecretCollection.h"
+#include "game/features/rvmeter/RvSecretCollectionWindow.h"
 
 #include "game/core/Config.h"
 #include "game/core/Game.h"
@@ -23,4 +24,8 @@ void RvRewardSecretCollection::give() {
 
 std::string RvRewardSecretCollection::Title() const {
     return Game::Loc().getString("rvmeter.secretcollection");
+}
+
+std::shared_ptr<UIWindow> RvRewardSecretCollection::createWindow() {
+    return std::make_shared<RvSecretCollectionWindow>();
 }

@@ -8,7 +8,7 @@
 class RvRewardSecretCollection : public RvRewardBase {
   public:
     void give() override;
-    std::shared_ptr<UIWindow> createWindow() override { return nullptr; }
+    std::shared_ptr<UIWindow> createWindow() override;
     std::string Class() const override { return "SecretCollection"; }
     std::string Title() const override;
 };

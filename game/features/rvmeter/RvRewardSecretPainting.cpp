@@ -1,5 +1,6 @@
 // Revealing moves the player into the secret museum, where the revealed picture waits.
 #include "game/features/rvmeter/RvRewardSecretPainting.h"
+#include "game/features/rvmeter/RvSecretPaintingWindow.h"
 
 #include "engine/io/Xml.h"
 #include "game/core/Game.h"
@@ -63,4 +64,10 @@ const Config::PictureDesc* RvRewardSecretPainting::getPictureDesc() const {
 
 std::string RvRewardSecretPainting::Title() const {
     return Game::Loc().getString("rvmeter.secretpainting");
+}
+
+std::shared_ptr<UIWindow> RvRewardSecretPainting::createWindow() {
+    // Nothing left to reveal: no window, and the claimer marks the rung without giving.
+    const Config::PictureDesc* picture = getPictureDesc();
+    return picture ? std::make_shared<RvSecretPaintingWindow>(picture) : nullptr;
 }

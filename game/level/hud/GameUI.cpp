@@ -16,6 +16,7 @@
 #include "game/core/Game.h"
 #include "game/core/SoundManager.h"
 #include "game/core/User.h"
+#include "game/features/missions/DailyMissionWindow.h"
 #include "game/features/rvmeter/RvMeterScript.h"
 #include "game/level/GameScript.h"
 #include "game/level/ProgressBar.h"
@@ -603,7 +604,7 @@ void GameUI::showRateUs() {
     unavailableWindow("the rating window");
 }
 void GameUI::showDailyMission() {
-    unavailableWindow("the daily missions window");
+    DailyMissionWindow::open(mWindows, WindowState::DailyMission);
 }
 
 bool GameUI::showGiftBox() {

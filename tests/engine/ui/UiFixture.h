@@ -8,6 +8,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
 #include "engine/io/Resources.h"
@@ -31,14 +32,7 @@ class UiTest : public testing::Test {
         mCanvas = &mCanvasObject->addComponent<engine::Canvas>();
     }
     void TearDown() override { reset(); }
-    static void reset() {
-        engine::Engine::shutdown();
-        engine::Input::reset();
-        engine::EventSystem::reset();
-        engine::Screen::reset();
-        engine::Resources::clearMemory();
-        engine::Template::clearCache();
-    }
+    static void reset() { engine::StaticState::resetAll(); }
 
     // A child rect of `size` centred at `centre` (canvas units, from the parent's lower-left).
     static engine::GameObject* element(const std::string& name, engine::GameObject* parent,

@@ -22,6 +22,7 @@
 #include "game/features/chests/ChestRoomUI.h"
 #include "game/features/chests/ChestRoomUIStateScript.h"
 #include "game/features/chests/ChestScript.h"
+#include "game/features/rvmeter/RvMeterScript.h"
 #include "game/services/Advertisement.h"
 #include "sdk/Services.h"
 #include "support/FakeFileSystem.h"
@@ -184,6 +185,21 @@ class ChestRoomTest : public ::testing::Test {
     void tapChest(int chest) { touch(screenOf(chest), screenOf(chest)); }
     // Lets every open animation finish and the panel settle.
     void settle() { step(90); }
+    // The meter overlay that follows a granted video: Next once it can be pressed, then on
+    // until it has gone and handed the keys over.
+    void passRvMeter() {
+        RvMeterScript* overlay = nullptr;
+        for (int i = 0; i < 600 && !(overlay && overlay->NextEnabled()); ++i) {
+            step();
+            engine::GameObject* o = RvMeterScript::Instance();
+            overlay = o ? o->getComponent<RvMeterScript>() : nullptr;
+        }
+        ASSERT_NE(overlay, nullptr);
+        overlay->handleNextClicked();
+        for (int i = 0; i < 600 && RvMeterScript::Instance(); ++i)
+            step();
+        ASSERT_EQ(RvMeterScript::Instance(), nullptr);
+    }
     ChestRoomUIStateScript& panel() const { return *mRoom->UI()->StateScript(); }
     int keys() const { return Game::User().KeyCount(); }
 
@@ -263,6 +279,9 @@ TEST_F(ChestRoomTest, PanelGoesKeysThenGetKeysThenDoneAndTheVisitIsSavedWithItsP
         ASSERT_EQ(mAds->videos.size(), static_cast<size_t>(video + 1));
         EXPECT_EQ(mAds->places.back(), "RV_MoreKeyChest");
         mAds->videos.back()(true);
+        // The panel steps aside for the meter; the keys come with its Next.
+        EXPECT_FALSE(panel().gameObject().activeSelf());
+        passRvMeter();
         EXPECT_EQ(keys(), 3);
         EXPECT_EQ(panel().State(), Panel::Keys);
         for (int chest = 3 + 3 * video; chest < 6 + 3 * video; ++chest) {
@@ -309,6 +328,8 @@ TEST_F(ChestRoomTest, KeysVideoGrantsThreeKeysOnceWhenTappedTwiceOrAnsweredTwice
     auto answer = mAds->videos.front();
     answer(true);
     answer(true); // the backend answers twice
+    passRvMeter();
+    step(5);
     EXPECT_EQ(keys(), 3);
 
     // A failed video leaves the offer as it was.

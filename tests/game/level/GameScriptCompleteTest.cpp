@@ -209,6 +209,7 @@ TEST_F(GameScriptCompleteTest,
         switch (c.answer) {
         case Answer::Granted:
             ads.videos[0](true);
+            ASSERT_TRUE(passRvMeter());
             ASSERT_TRUE(waitForSceneChange());
             EXPECT_EQ(Game::User().Gold(), 200);
             EXPECT_TRUE(ads.interstitials.empty());
@@ -294,6 +295,7 @@ TEST_F(GameScriptCompleteTest, SkipVideoIsAskedForOnceAndALateAnswerIsDropped) {
             EXPECT_EQ(Game::User().Gold(), 0);
         } else {
             ads.videos[0](true);
+            ASSERT_TRUE(passRvMeter());
             EXPECT_TRUE(level()->Complete());
             for (const auto& tile : board()->Tiles())
                 EXPECT_EQ(tile->CurrentPosition(), tile->RightPosition());

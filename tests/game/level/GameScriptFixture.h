@@ -22,6 +22,7 @@
 #include "game/GameComponents.h"
 #include "game/core/Game.h"
 #include "game/core/User.h"
+#include "game/features/rvmeter/RvMeterScript.h"
 #include "game/gallery/GalleryScript.h"
 #include "game/level/GameScript.h"
 #include "game/level/SpecialMode.h"
@@ -98,39 +99,23 @@ class GameScriptFixture : public ::testing::Test {
     static constexpr int FINGER = 3;
 
     void SetUp() override {
-        engine::Engine::shutdown();
-        resetStatics();
-        engine::Input::reset();
-        engine::EventSystem::reset();
-        engine::Screen::reset();
-        engine::Resources::clearMemory();
+        engine::StaticState::resetAll();
         engine::Resources::setRoot(std::string(FRESCO_SOURCE_DIR) + "/assets");
         engine::Resources::setMemory("config", level_test::CONFIG);
         engine::Resources::setMemory("scenes/level_test", level_test::SCENE);
         engine::Resources::setMemory("game/disabled_tessellation_pref", level_test::OVERLAY);
         // The level leaves for the gallery; the museum itself is not what these tests look at.
         engine::Resources::setMemory("scenes/gallery", "<scene name=\"gallery\" />");
-        engine::Template::clearCache();
         mDisk = std::make_unique<FakeFileSystem>();
         engine::Storage::setFileSystem(mDisk.get());
         engine::Storage::setDataDir("/data");
-        sdk::Services::reset();
         engine::Engine::initialize();
         registerGameComponents();
         engine::Random::shared().setSeed(42);
         Game::checkInit();
     }
 
-    void TearDown() override {
-        engine::Engine::shutdown();
-        engine::Input::reset();
-        engine::Storage::setFileSystem(nullptr);
-        engine::Resources::clearMemory();
-        engine::Template::clearCache();
-        resetStatics();
-    }
-
-    static void resetStatics() { engine::StaticState::resetAll(); }
+    void TearDown() override { engine::StaticState::resetAll(); }
 
     // The player's progress: `pictures` restored in the first collection, that many selected.
     static void selectPicture(int index) {
@@ -158,6 +143,22 @@ class GameScriptFixture : public ::testing::Test {
             step();
         }
         return done();
+    }
+
+    // Waits for the meter overlay that follows a granted video, presses its Next once it can be
+    // pressed and runs until the overlay is gone and the caller's reward is granted.
+    bool passRvMeter() {
+        RvMeterScript* overlay = nullptr;
+        if (!stepUntil(
+                [&] {
+                    engine::GameObject* o = RvMeterScript::Instance();
+                    overlay = o ? o->getComponent<RvMeterScript>() : nullptr;
+                    return overlay && overlay->NextEnabled();
+                },
+                600))
+            return false;
+        overlay->handleNextClicked();
+        return stepUntil([] { return RvMeterScript::Instance() == nullptr; }, 600);
     }
 
     // Loads the level and runs it until the tiles have flown in.

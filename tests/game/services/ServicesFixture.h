@@ -6,6 +6,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 #include "game/core/CoreFixture.h"
 #include "game/services/AbTestAnalytics.h"
 #include "game/services/Advertisement.h"
@@ -25,28 +26,20 @@ class ServicesTest : public CoreFixture {
   protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        engine::Engine::shutdown();
         engine::Engine::initialize();
-        resetServices();
+        sdk::ServiceClock::attach();
         sdk::Services::setPublisherAds(ads);
         sdk::Services::setLevelAnalytics(levels);
         sdk::Services::setCrossPromotion(promo);
         sdk::Services::setAdMediation(mediation);
         sdk::Services::setEventAnalytics(events);
         sdk::Services::setRemoteConfig(remote);
-        engine::Device::forgetIdentifier();
         Game::checkInit();
     }
-    void TearDown() override {
-        engine::Engine::shutdown();
-        resetServices();
-        engine::Device::forgetIdentifier();
-        CoreFixture::TearDown();
-    }
+    void TearDown() override { CoreFixture::TearDown(); }
+    // The services of a new process; the disk and the clock stay.
     static void resetServices() {
-        Advertisement::resetForTests();
-        Analytics::resetForTests();
-        AbTestAnalytics::resetForTests();
+        engine::StaticState::resetStage(engine::StaticState::Stage::Owners);
         sdk::Services::reset();
         sdk::ServiceClock::attach();
     }
