@@ -371,12 +371,13 @@ bool Autoplay::tapWindowButton() {
             mVideoPanel = panel;
             mVideoTries = 0;
         }
-        if (GameObject* video = panel->find(AutoplayButtons::VIDEO);
-            mVideoTries < VIDEO_TRIES && tappable(video)) {
-            if (settledTap(video))
-                ++mVideoTries;
-            return true;
-        }
+        for (const char* path : AutoplayButtons::VIDEO)
+            if (GameObject* video = panel->find(path);
+                mVideoTries < VIDEO_TRIES && tappable(video)) {
+                if (settledTap(video))
+                    ++mVideoTries;
+                return true;
+            }
     }
     if (panel)
         for (const char* path : AutoplayButtons::WINDOW)

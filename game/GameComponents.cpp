@@ -6,6 +6,7 @@
 #include "game/core/CoreGameComponents.h"
 #include "game/features/FeaturesComponents.h"
 #include "game/features/chests/ChestsComponents.h"
+#include "game/features/giftbox/GiftBoxComponents.h"
 #include "game/gallery/GalleryComponents.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/fx/LevelFxComponents.h"
@@ -27,4 +28,5 @@ void registerGameComponents() {
     registerGalleryComponents();
     registerFeaturesComponents();
     registerChestsComponents();
+    registerGiftBoxComponents();
 }

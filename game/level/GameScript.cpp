@@ -25,12 +25,14 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "game/core/Config.h"
 #include "game/core/Game.h"
 #include "game/core/PlatformHelper.h"
 #include "game/core/SoundManager.h"
 #include "game/core/TextureLoader.h"
 #include "game/core/User.h"
+#include "game/features/giftbox/GiftBoxScript.h"
 #include "game/features/rvmeter/RvMeterScript.h"
 #include "game/gallery/GalleryScript.h"
 #include "game/level/DisabledObjectScript.h"
@@ -59,6 +61,8 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
+
+constexpr const char* GIFT_BOX_TEMPLATE = "game/giftbox_pref";
 
 using State = InputHandler::InputState;
 
@@ -575,8 +579,27 @@ void GameScript::placeSecretKey() {
     board->setSecretKeyTile(tile);
 }
 
+GiftBoxScript* GameScript::showGiftBox(std::function<engine::Task()> onFilled,
+                                       engine::Text* progressText) {
+    Game::removeSquare();
+    mSquareForbidden = true;
+    engine::Camera* camera = mCamera.get();
+    engine::GameObject* present =
+        camera ? engine::instantiate(GIFT_BOX_TEMPLATE, &camera->transform(), true) : nullptr;
+    auto* box = present ? present->getComponent<GiftBoxScript>() : nullptr;
+    if (!box)
+        return nullptr;
+    box->Level = this;
+    box->ProgressText = progressText;
+    box->OnFilled = std::move(onFilled);
+    box->CurrentGiftScore = Game::CurrentGiftScore();
+    box->PreviousGiftScore = Game::PreviousGiftScore();
+    return box;
+}
+
 void GameScript::initGiftIcon() {
-    if (Game::CurrentGiftScore() != 100)
+    // The box fills over main-museum levels only; elsewhere its milestone is not this level's.
+    if (Game::CurrentGiftScore() != 100 || Game::User().CurrentMuseumId() != Config::MAIN_MUSEUM)
         return;
     // The gift is a secret picture: without the secret museum or its collection there is none.
     const Config::MuseumDesc* secret = Game::SecretMuseumDesc();

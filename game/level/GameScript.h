@@ -30,12 +30,14 @@ class Collider;
 class GameObject;
 class Material;
 class RectTransform;
+class Text;
 class Texture;
 } // namespace engine
 
 class GameCameraLerp;
 class GameFaderScript;
 class GameUI;
+class GiftBoxScript;
 class PointerScript;
 class PromohandScript;
 class TileScript;
@@ -116,6 +118,12 @@ class GameScript : public engine::Component {
     engine::GameObject* FinalFrame() const { return mFinalFrame.get(); }
     engine::GameObject* BackgroundObject() const { return mBackgroundObject.get(); }
     engine::RectTransform* PlinkoraSquareRect() const { return mPlinkoraSquareRect.get(); }
+
+    // --- Gift box --------------------------------------------------------------------------------
+    // The present of the gift box offer, placed in front of the camera; the cross-promotion
+    // square goes and stays away for the rest of the level. None without its template.
+    GiftBoxScript* showGiftBox(std::function<engine::Task()> onFilled, engine::Text* progressText);
+    bool SquareForbidden() const { return mSquareForbidden; }
 
     // --- Drag state ------------------------------------------------------------------------------
     TileScript* FocusedTile() const { return mFocusedTile.get(); }
@@ -285,6 +293,7 @@ class GameScript : public engine::Component {
     // Once-only steps of the ending: the ending starts, the reward is computed and handed over,
     // the result is recorded and the scene is left, each at most once per level.
     bool mEndingStarted = false;
+    bool mSquareForbidden = false;
     std::optional<int32_t> mRewardGold;
     bool mLevelFinished = false;
     bool mLeaving = false;
