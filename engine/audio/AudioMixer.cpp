@@ -162,8 +162,29 @@ void AudioMixer::mix(float* out, int frames) {
     std::erase_if(mVoices, [](const Voice& v) {
         return !v.loop && v.position >= static_cast<double>(v.clip->frames());
     });
-    for (size_t i = 0; i < static_cast<size_t>(frames) * 2u; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limit(out, frames);
+}
+
+void AudioMixer::limit(float* out, int frames) {
+    // Overlapping effects can add up past full scale; cutting them off there crackles. The
+    // gain drops at once to keep each frame under the ceiling and comes back over about a
+    // tenth of a second, so a loud moment is turned down as a whole, its waveform kept.
+    const float release =
+        1.0f - std::exp(-1.0f / (LIMITER_RELEASE_SECONDS * static_cast<float>(mFrequency)));
+    for (int f = 0; f < frames; ++f) {
+        float& l = out[f * 2];
+        float& r = out[f * 2 + 1];
+        if (!std::isfinite(l))
+            l = 0.0f;
+        if (!std::isfinite(r))
+            r = 0.0f;
+        mLimiterGain += (1.0f - mLimiterGain) * release;
+        const float peak = std::max(std::fabs(l), std::fabs(r)) * mLimiterGain;
+        if (peak > LIMITER_CEILING)
+            mLimiterGain *= LIMITER_CEILING / peak;
+        l *= mLimiterGain;
+        r *= mLimiterGain;
+    }
 }
 
 void AudioMixer::setBackend(std::unique_ptr<AudioBackend> backend) {

@@ -56,6 +56,10 @@ class AudioMixer {
     void update(float dt);
 
     static constexpr int MAX_VOICES = 32;
+    // The mix never goes past this level: louder moments are turned down smoothly, the gain
+    // coming back with this time constant.
+    static constexpr float LIMITER_CEILING = 0.9f;
+    static constexpr float LIMITER_RELEASE_SECONDS = 0.1f;
 
   private:
     struct Voice {
@@ -67,11 +71,15 @@ class AudioMixer {
         bool loop = false;
     };
 
+    // Turns the finished mix down where it would pass LIMITER_CEILING (under the lock).
+    void limit(float* out, int frames);
+
     mutable std::mutex mMutex;
     std::vector<Voice> mVoices;
     std::unique_ptr<AudioBackend> mBackend;
     int mFrequency = 22050;
     float mMasterVolume = 1.0f;
+    float mLimiterGain = 1.0f;
     bool mPaused = false;
     VoiceId mNextVoice = 1;
     uint64_t mNextOwner = 1;

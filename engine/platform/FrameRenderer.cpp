@@ -11,6 +11,15 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -19,6 +28,32 @@ struct State {
     bool drew = false;
     std::vector<FrameRenderer::SceneFrames> counts;
 };
+
+// Seconds since the process started (the kernel's start time, in clock ticks since boot), so
+// the first-frame figure includes loading the program itself.
+double secondsSinceStart() {
+#ifdef __linux__
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name may hold spaces; fields are counted after its closing parenthesis.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int i = 3; i <= 22 && fields >> field; ++i)
+        if (i == 22)
+            startTicks = std::strtoull(field.c_str(), nullptr, 10);
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
+           static_cast<double>(startTicks) / ticks;
+#else
+    return -1;
+#endif
+}
 
 State& state() {
     static State s;
@@ -42,8 +77,12 @@ void count(bool drew) {
         it = counts.end() - 1;
     }
     ++it->frames;
-    if (drew)
-        ++it->drawn;
+    if (drew && it->drawn++ == 0) {
+        const double seconds = secondsSinceStart();
+        if (seconds >= 0)
+            Log::info(logLine("first frame of ", scene.empty() ? "no scene" : scene, " drawn ",
+                              std::lround(seconds * 1000.0), " ms after start"));
+    }
 }
 
 } // namespace

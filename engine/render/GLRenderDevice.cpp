@@ -111,8 +111,14 @@ void GLRenderDevice::updateTexture(uint32_t handle, int width, int height, const
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
-void GLRenderDevice::setTextureSampling(uint32_t handle, Texture::Wrap wrap,
-                                        Texture::Filter filter) {
+void GLRenderDevice::uploadMipLevel(uint32_t handle, int level, int width, int height,
+                                    const uint8_t* rgba) {
+    bindScratchTexture(handle);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void GLRenderDevice::setTextureSampling(uint32_t handle, Texture::Wrap wrap, Texture::Filter filter,
+                                        bool mipmapsUploaded) {
     bindScratchTexture(handle);
     GLint w = wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
@@ -127,7 +133,10 @@ void GLRenderDevice::setTextureSampling(uint32_t handle, Texture::Wrap wrap,
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         break;
     case Texture::Filter::Trilinear:
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Software GL makes mipmaps by drawing, which costs a shader build on the first frame
+        // that shows the texture; levels made from the CPU copy at upload avoid it.
+        if (!mipmapsUploaded)
+            glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         break;

@@ -25,7 +25,10 @@ class GLRenderDevice : public RenderDevice {
 
     uint32_t createTexture(int width, int height, const uint8_t* rgba) override;
     void updateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) override;
-    void setTextureSampling(uint32_t handle, Texture::Wrap wrap, Texture::Filter filter) override;
+    void setTextureSampling(uint32_t handle, Texture::Wrap wrap, Texture::Filter filter,
+                            bool mipmapsUploaded) override;
+    void uploadMipLevel(uint32_t handle, int level, int width, int height,
+                        const uint8_t* rgba) override;
     void destroyTexture(uint32_t handle) override;
     uint32_t createTarget(uint32_t colorTexture, int width, int height, bool depth) override;
     void destroyTarget(uint32_t handle) override;

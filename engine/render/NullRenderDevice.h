@@ -15,7 +15,8 @@ class NullRenderDevice : public RenderDevice {
 
     uint32_t createTexture(int, int, const uint8_t*) override { return ++mNext; }
     void updateTexture(uint32_t, int, int, const uint8_t*) override {}
-    void setTextureSampling(uint32_t, Texture::Wrap, Texture::Filter) override {}
+    void setTextureSampling(uint32_t, Texture::Wrap, Texture::Filter, bool) override {}
+    void uploadMipLevel(uint32_t, int, int, int, const uint8_t*) override {}
     void destroyTexture(uint32_t) override {}
     uint32_t createTarget(uint32_t, int, int, bool) override { return ++mNext; }
     void destroyTarget(uint32_t) override {}

@@ -140,6 +140,7 @@ uint32_t RenderDevice::textureHandle(const Texture& texture) {
         gpu.generation = mGeneration;
         gpu.handle = createTexture(texture.width(), texture.height(),
                                    pixels.empty() ? nullptr : pixels.data());
+        gpu.mipmaps = uploadMipmaps(gpu.handle, texture, pixels);
         gpu.uploadedVersion = texture.pixelVersion();
         gpu.sampling = -1;
         if (!texture.gpuOnly())
@@ -148,15 +149,60 @@ uint32_t RenderDevice::textureHandle(const Texture& texture) {
         std::vector<uint8_t> pixels = texture.bottomUpPixels();
         if (!pixels.empty())
             updateTexture(gpu.handle, texture.width(), texture.height(), pixels.data());
+        gpu.mipmaps = uploadMipmaps(gpu.handle, texture, pixels);
         gpu.uploadedVersion = texture.pixelVersion();
         gpu.sampling = -1; // mipmaps follow the pixels
         const_cast<Texture&>(texture).uploaded(drawsPixels());
     }
     if (gpu.sampling != samplingKey(texture)) {
-        setTextureSampling(gpu.handle, texture.wrap(), texture.filter());
+        setTextureSampling(gpu.handle, texture.wrap(), texture.filter(), gpu.mipmaps);
         gpu.sampling = samplingKey(texture);
     }
     return gpu.handle;
+}
+
+bool RenderDevice::uploadMipmaps(uint32_t handle, const Texture& texture,
+                                 const std::vector<uint8_t>& pixels) {
+    if (texture.filter() != Texture::Filter::Trilinear || pixels.empty())
+        return false;
+    mipmapChain(texture.width(), texture.height(), pixels,
+                [&](int level, int w, int h, const uint8_t* rgba) {
+                    uploadMipLevel(handle, level, w, h, rgba);
+                });
+    return true;
+}
+
+void RenderDevice::mipmapChain(int width, int height, const std::vector<uint8_t>& rgba,
+                               const std::function<void(int, int, int, const uint8_t*)>& out) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return;
+    std::vector<uint8_t> above(rgba.begin(),
+                               rgba.begin() + static_cast<std::ptrdiff_t>(width) * height * 4);
+    std::vector<uint8_t> below;
+    int w = width, h = height;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        below.assign(static_cast<size_t>(nw) * nh * 4, 0);
+        for (int y = 0; y < nh; ++y) {
+            // An odd size folds its last row or column into the last texel.
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const uint8_t* a = &above[(static_cast<size_t>(y0) * w + x0) * 4];
+                const uint8_t* b = &above[(static_cast<size_t>(y0) * w + x1) * 4];
+                const uint8_t* c = &above[(static_cast<size_t>(y1) * w + x0) * 4];
+                const uint8_t* d = &above[(static_cast<size_t>(y1) * w + x1) * 4];
+                uint8_t* o = &below[(static_cast<size_t>(y) * nw + x) * 4];
+                for (int k = 0; k < 4; ++k)
+                    o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        }
+        out(level, nw, nh, below.data());
+        above.swap(below);
+        w = nw;
+        h = nh;
+    }
 }
 
 uint32_t RenderDevice::targetHandle(const RenderTexture& target) {

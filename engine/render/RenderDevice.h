@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,17 @@ class RenderDevice {
     // Textures. Rows arrive bottom-up, as GL stores them; null pixels leave them undefined.
     virtual uint32_t createTexture(int width, int height, const uint8_t* rgba) = 0;
     virtual void updateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) = 0;
-    virtual void setTextureSampling(uint32_t handle, Texture::Wrap wrap,
-                                    Texture::Filter filter) = 0;
+    // `mipmapsUploaded`: the levels below the first came with uploadMipLevel, so trilinear
+    // filtering needs no mipmaps made on the GPU.
+    virtual void setTextureSampling(uint32_t handle, Texture::Wrap wrap, Texture::Filter filter,
+                                    bool mipmapsUploaded) = 0;
+    // One level (1 and up) of a texture's mipmap chain; rows bottom-up.
+    virtual void uploadMipLevel(uint32_t handle, int level, int width, int height,
+                                const uint8_t* rgba) = 0;
+    // Calls `out(level, width, height, pixels)` for every level below the first of `rgba`
+    // (bottom-up RGBA8 rows), each a box-filtered half of the one above, down to 1x1.
+    static void mipmapChain(int width, int height, const std::vector<uint8_t>& rgba,
+                            const std::function<void(int, int, int, const uint8_t*)>& out);
     virtual void destroyTexture(uint32_t handle) = 0;
 
     // Render targets draw into a texture made by createTexture.
@@ -137,6 +147,9 @@ class RenderDevice {
     };
 
     virtual uint32_t createProgram(const Shader& shader) = 0;
+    // With trilinear filtering, the levels below the first from the CPU copy; false when the
+    // texture needs none or has no CPU copy.
+    bool uploadMipmaps(uint32_t handle, const Texture& texture, const std::vector<uint8_t>& pixels);
 
     virtual void applyPass(const Pass& pass, uint32_t target) = 0;
     virtual void applyProgram(uint32_t program, const Shader& shader) = 0;

@@ -83,6 +83,7 @@ class Texture {
         uint32_t handle = 0;
         uint64_t uploadedVersion = 0;
         int sampling = -1;
+        bool mipmaps = false; // levels below the first uploaded from the CPU copy
     };
     GpuCache& gpu() const { return mGpu; }
     // The render device calls this after uploading; drops the CPU copy when allowed.

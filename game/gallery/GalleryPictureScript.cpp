@@ -147,6 +147,8 @@ void GalleryPictureScript::apply(bool isSilhouette, bool playAppear, bool frameO
         setActive(mPaintingObject, true);
         if (engine::MeshRenderer* painting = mGalleryPicture.get()) {
             if (auto texture = TextureLoader::GetTextureFromGfx(desc->Path())) {
+                // Shown at a third of its size and gliding: mipmaps keep it from shimmering.
+                texture->setFilter(engine::Texture::Filter::Trilinear);
                 painting->material().setMainTexture(texture);
                 if (texture->width() > 0 && texture->height() > 0) {
                     const float aspect = static_cast<float>(texture->width()) /
@@ -169,7 +171,10 @@ void GalleryPictureScript::apply(bool isSilhouette, bool playAppear, bool frameO
 
     if (own && desc->IsBoss() && fog == User::FoggedState::Unfogged && frame != 0) {
         if (GameObject* effect = engine::instantiate("particles/prefabs/Particles_boss")) {
-            effect->transform().setPosition(transform().position() + Vec3(0.0f, 0.0f, -3.0f));
+            // Between the wall and the painting: its rays turn round the frame, never over
+            // the picture (the painting is the strongest thing on screen).
+            effect->transform().setPosition(transform().position() +
+                                            Vec3(0.0f, 0.0f, BOSS_EFFECT_Z));
             effect->transform().setParent(&transform(), true);
             ++mBossEffects;
         }
@@ -183,6 +188,9 @@ void GalleryPictureScript::layout(Vec2 painting) {
     Vec2 outer = painting;
     if (GameObject* f = frameObject(ShownFrame()))
         if (auto* sprite = f->getComponent<engine::SpriteRenderer>()) {
+            if (const engine::Sprite* frameSprite = sprite->sprite().get();
+                frameSprite && frameSprite->texture())
+                frameSprite->texture()->setFilter(engine::Texture::Filter::Trilinear);
             const float border = frameBorder(*sprite) * (1.0f - FRAME_OVERLAP);
             outer = painting + Vec2(2.0f * border, 2.0f * border);
             sprite->setSize(outer);

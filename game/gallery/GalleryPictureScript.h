@@ -31,6 +31,8 @@ class GalleryPictureScript : public engine::Component {
     static constexpr float APPEAR_WAIT = 0.75f;
     static constexpr float APPEAR_TAIL = 1.0f;
     static constexpr float BURST_LIFE = 2.0f;
+    // The boss effect's depth from the picture's spot: just in front of the wall.
+    static constexpr float BOSS_EFFECT_Z = 0.012f;
 
     const char* typeName() const override { return "GalleryPictureScript"; }
     void onCreate() override;

@@ -144,6 +144,10 @@ void GalleryScript::onCreate() {
     Game::checkInit();
     correctCurrentCollection();
     mCollection = Game::CurrentCollectionDesc();
+    // A collection without a record reads as all curtains closed, which offers no Play: a save
+    // that names a collection it has no record of gets the record the game would have made.
+    if (mCollection)
+        currentMuseum().getOrCreateCollection(mCollection->CollectionId());
     InitCollectionId = mCollection ? mCollection->CollectionId() : "";
 
     if (GameObject* rig = GameObject::findInScene("camera_object")) {
@@ -209,6 +213,13 @@ void GalleryScript::buildWalls() {
                 renderer->material().setTexture("_DetailTex", detail);
                 renderer->material().setTextureScale("_DetailTex", engine::Vec2(10.0f, 10.0f));
             }
+        }
+        // The sconces hang between the spots of this layout; the other set goes.
+        for (int j = 1; j <= 4; ++j) {
+            if (GameObject* sconce = segment->find("sconce_" + twoDigits(j)))
+                sconce->setActive(!wide);
+            if (GameObject* sconce = segment->find("sconce_wide_" + twoDigits(j)))
+                sconce->setActive(wide);
         }
         for (int j = 1; j <= layout[k]; ++j) {
             const std::string name = (wide ? "picture_spot_wide_" : "picture_spot_") + twoDigits(j);

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
@@ -19,8 +20,11 @@
 #include "game/core/PlatformHelper.h"
 #include "game/core/User.h"
 #include "game/features/missions/DailyMission.h"
+#include "game/features/missions/DailyMissionWindow.h"
 #include "game/features/rvmeter/RvMeter.h"
 #include "game/features/rvmeter/RvMeterScript.h"
+#include "game/features/rvmeter/RvMeterWindow.h"
+#include "game/features/rvmeter/RvRewardBase.h"
 #include "game/gallery/GalleryPictureScript.h"
 #include "game/gallery/GalleryProgressBar.h"
 #include "game/gallery/GalleryScript.h"
@@ -501,29 +505,35 @@ void GalleryUI::syncFloatTextPosition(engine::Vec3 authorPosition, engine::Vec3 
 void GalleryUI::syncPlayNextAlpha(float alpha) {
     const bool below = alpha < 0.25f;
     const float f = std::clamp(1.0f - 3.0f * alpha, 0.0f, 1.0f);
+    // Every part of a control fades with it (its icons and labels too), each keeping its own
+    // colour; only the images take touches, and only while the control is mostly there.
+    auto fade = [](GameObject* control, float a) {
+        if (control)
+            for (engine::Graphic* g : control->getComponentsInChildren<engine::Graphic>(true))
+                g->setAlpha(a);
+    };
     if (PlayReplayButtonScript* widget = mPlayReplayButtonScript.get()) {
         for (engine::Image* image :
              {widget->PlayButtonImage(), widget->ReplayButtonImage(), widget->VideoButtonImage()})
             if (image)
                 image->setRaycastTarget(below);
         widget->setAlpha(f);
+        fade(&widget->gameObject(), f);
     }
-    if (const UIShowHide* upgrade = mUpgradeButton.get())
-        if (auto* image = upgrade->gameObject().getComponent<engine::Image>()) {
+    if (const UIShowHide* upgrade = mUpgradeButton.get()) {
+        if (auto* image = upgrade->gameObject().getComponent<engine::Image>())
             image->setRaycastTarget(below);
-            image->setColor(engine::Color(1.0f, 1.0f, 1.0f, f));
-        }
-    if (engine::Image* image = mInfoButtonImage.get()) {
-        image->setRaycastTarget(below);
-        image->setColor(engine::Color(1.0f, 1.0f, 1.0f, f));
+        fade(&upgrade->gameObject(), f);
     }
+    if (engine::Image* image = mInfoButtonImage.get())
+        image->setRaycastTarget(below);
+    if (const UIShowHide* info = mInfoButton.get())
+        fade(&info->gameObject(), f);
     const float n = std::clamp(3.0f * std::clamp(alpha, 0.0f, 1.0f) - 2.0f, 0.0f, 1.0f);
     if (engine::Image* image = mNextButton.get()) {
         image->setRaycastTarget(alpha > 0.75f);
-        image->setColor(engine::Color(1.0f, 1.0f, 1.0f, n));
+        fade(&image->gameObject(), n);
     }
-    if (engine::Text* text = mNextButtonText.get())
-        text->setColor(engine::Color(1.0f, 1.0f, 1.0f, n));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -750,10 +760,20 @@ void GalleryUI::showNotEnoughGold() {
     windowMissing("not enough gold", WindowState::NotEnoughGold);
 }
 void GalleryUI::showDailyMission() {
-    windowMissing("daily missions", WindowState::DailyMission);
+    if (DailyMissionWindow::open(mWindows, WindowState::DailyMission))
+        showButtons(false, -1);
 }
+
 void GalleryUI::showRvMeter() {
-    windowMissing("rewarded-video meter", WindowState::RvMeter);
+    mMeterWindow = RvMeterWindow::open(mWindows, WindowState::RvMeter);
+    if (mMeterWindow)
+        showButtons(false, -1);
+}
+
+void GalleryUI::showRvReward(std::shared_ptr<UIWindow> rewardWindow) {
+    // The reward's window comes over the scene as it is: the controls stay hidden from the
+    // meter before it.
+    mWindows.open(std::move(rewardWindow), WindowState::RvReward);
 }
 void GalleryUI::showSettings() {
     windowMissing("settings", WindowState::Settings);
@@ -774,6 +794,22 @@ void GalleryUI::onHide(WindowState closed, bool successfully) {
         if (successfully)
             PlatformHelper::showSystemRateRequest();
         break;
+    case WindowState::RvMeter: {
+        const std::shared_ptr<RvMeterWindow> meter = std::move(mMeterWindow);
+        RvRewardBase* reward = meter && meter->Result() == RvMeterWindow::RvMeterResult::ClaimReward
+                                   ? meter->RvReward()
+                                   : nullptr;
+        if (reward) {
+            // Claiming gives the reward, marks it and saves; a reward without a window of its
+            // own (a secret painting with none left to reveal) has nothing more to show.
+            if (std::shared_ptr<UIWindow> next = RvMeterWindow::claim(*reward)) {
+                showRvReward(std::move(next));
+                if (State() != WindowState::None)
+                    return;
+            }
+        }
+        break;
+    }
     case WindowState::RvReward:
         showRvMeter();
         return;

@@ -12,6 +12,7 @@
 #include "game/core/User.h"
 #include "game/ui/WindowHost.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,7 @@ class GalleryUI : public engine::Component, public WindowHostOwner {
     void showNotEnoughGold();
     void showDailyMission();
     void showRvMeter();
+    void showRvReward(std::shared_ptr<UIWindow> rewardWindow);
     void showSettings();
     // A window opened in `closed` has closed; the host has already forgotten it.
     void onHide(WindowState closed, bool successfully);
@@ -194,6 +196,8 @@ class GalleryUI : public engine::Component, public WindowHostOwner {
     engine::Ref<engine::Image> mNextButton;
     engine::Ref<engine::Text> mNextButtonText;
     std::vector<engine::Connection> mConnections;
+    // The open meter window: its result decides what its close leads to.
+    std::shared_ptr<class RvMeterWindow> mMeterWindow;
     Buttons mLastButtons;
     std::string mLabelKeyName;
 };

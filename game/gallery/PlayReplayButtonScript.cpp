@@ -75,7 +75,7 @@ void PlayReplayButtonScript::setDisabled() {
 
 void PlayReplayButtonScript::setAlpha(float alpha) {
     lookUp();
-    const engine::Color white(1.0f, 1.0f, 1.0f, alpha);
+    // Only the alpha: each part keeps its own colour (ink on gold, paper on wood and wine).
     for (engine::Graphic* g : {static_cast<engine::Graphic*>(mPlayButtonImage.get()),
                                static_cast<engine::Graphic*>(mPlayButtonText.get()),
                                static_cast<engine::Graphic*>(mReplayButtonImage.get()),
@@ -83,5 +83,5 @@ void PlayReplayButtonScript::setAlpha(float alpha) {
                                static_cast<engine::Graphic*>(mVideoIcon.get()),
                                static_cast<engine::Graphic*>(mVideoButtonText.get())})
         if (g)
-            g->setColor(white);
+            g->setAlpha(alpha);
 }

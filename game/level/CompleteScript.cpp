@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
+#include "game/core/Localization.h"
 #include "game/core/PlatformHelper.h"
 #include "game/services/Analytics.h"
 #include "game/ui/UIFaderScript.h"
@@ -18,14 +19,24 @@
 
 using engine::GameObject;
 
+std::string CompleteScript::cheer(size_t index) {
+    if (index >= PerfectValues.size())
+        index = 0;
+    // The cheers are named in English; the player reads them in the game's language
+    // ("cheer.1" ... in the language files), in English only where a language lacks one.
+    const std::string key = "cheer." + std::to_string(index + 1);
+    const std::string text = Game::Loc().getString(key);
+    return text.empty() || text == key ? std::string(PerfectValues[index]) : text;
+}
+
 void CompleteScript::start() {
     GameObject* canvas = GameObject::findInScene("canvas");
     engine::Random& random = engine::Random::shared();
     if (canvas) {
         if (GameObject* text = canvas->find("safe_area/awesome_text"))
             if (auto* label = text->getComponent<engine::Text>())
-                label->setText(PerfectValues[static_cast<size_t>(
-                    random.below(static_cast<int>(PerfectValues.size())))]);
+                label->setText(cheer(
+                    static_cast<size_t>(random.below(static_cast<int>(PerfectValues.size())))));
         if (GameObject* emoji = canvas->find("safe_area/emoji"))
             if (auto* image = emoji->getComponent<engine::Image>())
                 image->loadSprite("ui/gfx/emoji" + std::to_string(random.range(1, EMOJI_COUNT)));

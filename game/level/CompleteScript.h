@@ -6,6 +6,8 @@
 #include "engine/core/Ref.h"
 
 #include <array>
+#include <cstddef>
+#include <string>
 
 class UIFaderScript;
 
@@ -15,6 +17,8 @@ class CompleteScript : public engine::Component {
         "Perfect!",     "Wow!",     "Great Job!", "Excellent!",
         "Outstanding!", "Amazing!", "Awesome!",   "Marvelous!"};
     static constexpr int EMOJI_COUNT = 4;
+    // Cheer `index` of PerfectValues in the player's language.
+    static std::string cheer(size_t index);
 
     const char* typeName() const override { return "CompleteScript"; }
     void start() override;

@@ -114,16 +114,16 @@ void HouseContent::drawCard(GameObject* parent, const HousePromotion* promotion,
     const std::string headline = promotion ? promotion->headline : t.fallbackHeadline;
     skinned(parent, "paper", "ui/skin/panel", {0.5f, 0.5f}, {0, 0}, size, true);
     if (compact) {
-        // A thumbnail over one line of text.
-        const float side = std::min(size.x - 28.0f, size.y - 46.0f);
-        framedPicture(parent, "picture", promotion ? promotion->picture : std::string(), {0, 12.0f},
+        // A thumbnail over its title in up to two small lines.
+        const float side = std::min(size.x - 34.0f, size.y - 60.0f);
+        framedPicture(parent, "picture", promotion ? promotion->picture : std::string(), {0, 14.0f},
                       {side, side});
         Text* line =
-            OverlayCanvas::label(parent, "headline", promotion ? promotion->title : headline, 14.0f,
-                                 {0.5f, 0.0f}, {0, 16.0f}, {size.x - 16.0f, 22.0f});
+            OverlayCanvas::label(parent, "headline", promotion ? promotion->title : headline, 12.0f,
+                                 {0.5f, 0.0f}, {0, 17.0f}, {size.x - 18.0f, 26.0f});
         line->setColor(ink());
-        line->setWrap(false);
-        line->setBestFit(true, 9.0f, 14.0f);
+        line->setWrap(true);
+        line->setBestFit(true, 7.0f, 12.0f);
         return;
     }
     const float inner = size.x - 60.0f;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace engine;
 
 namespace {
@@ -44,12 +46,34 @@ TEST(AudioMixer, OneShotsOverlapAndEndOnTheirOwn) {
     EXPECT_EQ(mixFrames(mixer, 1)[0], 0.0f);
 }
 
-TEST(AudioMixer, LoudOverlapsAreLimited) {
+TEST(AudioMixer, LoudOverlapsAreTurnedDownNotClippedAndTheLevelComesBack) {
     AudioMixer mixer;
-    const auto clip = level(0.9f, 50);
+    // Three loud tones at once would reach 2.7.
+    std::vector<float> tone(2205);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.9f * std::sin(2.0f * 3.14159265f * 441.0f * static_cast<float>(i) / 22050.0f);
+    const auto clip = AudioClip::fromSamples("tone", 22050, 1, tone);
     for (int i = 0; i < 3; ++i)
         mixer.play(clip, 1.0f, false, 1);
-    EXPECT_FLOAT_EQ(mixFrames(mixer, 1)[0], 1.0f);
+    const std::vector<float> out = mixFrames(mixer, 2000);
+    for (int f = 0; f < 2000; ++f)
+        EXPECT_LE(std::fabs(out[static_cast<size_t>(f) * 2]), AudioMixer::LIMITER_CEILING + 1e-5f);
+    // Past the first peak the tone is only turned down: output and input keep one ratio from
+    // sample to sample, where a clip would flatten every crest.
+    for (int f = 100; f < 2000; ++f) {
+        const float in = 3.0f * tone[static_cast<size_t>(f)];
+        const float inBefore = 3.0f * tone[static_cast<size_t>(f - 1)];
+        if (std::fabs(in) < 0.5f || std::fabs(inBefore) < 0.5f)
+            continue;
+        const float ratio = out[static_cast<size_t>(f) * 2] / in;
+        const float ratioBefore = out[static_cast<size_t>(f - 1) * 2] / inBefore;
+        EXPECT_NEAR(ratio, ratioBefore, 0.02f) << f;
+    }
+
+    // Once the loud part is over a quiet sound plays at its own level again.
+    mixFrames(mixer, 22050 / 2);
+    mixer.play(level(0.25f, 100), 1.0f, false, 1);
+    EXPECT_NEAR(mixFrames(mixer, 1)[0], 0.25f, 0.01f);
 }
 
 TEST(AudioMixer, LoopsRunUntilStoppedAndOtherRatesAreResampled) {

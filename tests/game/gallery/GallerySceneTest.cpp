@@ -4,6 +4,9 @@
 #include "GalleryFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -29,6 +32,14 @@ TEST_F(GalleryFixture, SetUpHangsOnePictureASpotWithItsLook) {
     EXPECT_FALSE(boss->Silhouette()->activeSelf());
     // The camera stands at the selected picture.
     EXPECT_FLOAT_EQ(rigX(), spotX(1));
+    // The interface's shade takes the wall's colour (wall 1 here, wall 2 for "second").
+    auto shadeTexture = [] {
+        GameObject* shade = GameObject::findInScene("top_shade");
+        auto* image = shade ? shade->getComponent<engine::Image>() : nullptr;
+        return image && image->sprite() ? image->sprite()->texture().get() : nullptr;
+    };
+    const engine::Texture* wallOne = shadeTexture();
+    ASSERT_NE(wallOne, nullptr);
 
     // Complete, with a look beyond: the next collection's first picture as a door.
     restore("first", 4);
@@ -39,6 +50,11 @@ TEST_F(GalleryFixture, SetUpHangsOnePictureASpotWithItsLook) {
     EXPECT_TRUE(door->SilhouetteDoor()->activeSelf());
     EXPECT_EQ(door->ShownFrame(), -1);
     EXPECT_EQ(mGallery->Pictures[2].get()->BossEffects(), 1);
+
+    restore("second", 1);
+    open("second", 0);
+    EXPECT_NE(shadeTexture(), nullptr);
+    EXPECT_NE(shadeTexture(), wallOne);
 }
 
 TEST_F(GalleryFixture, AnEmptyCurrentCollectionIsCorrectedToOneBegun) {
@@ -287,4 +303,67 @@ TEST_F(GalleryFixture, ZoomInAndOutOnlyAtRest) {
     EXPECT_FALSE(mGallery->Zoomed());
     EXPECT_FLOAT_EQ(mGallery->Camera.get()->transform().localPosition().z, 0.0f);
     EXPECT_TRUE(mGallery->Pictures[0].get()->FramesObject()->activeSelf());
+}
+
+TEST_F(GalleryFixture, WindowsHideTheControlsAndTheirCloseBringsThemBack) {
+    restore("first", 2);
+    open("first", 1);
+    step(70);
+    GalleryUI* ui = mGallery->GalleryUI.get();
+    struct Case {
+        const char* name;
+        void (GalleryUI::*opener)();
+        GalleryUI::WindowState state;
+    };
+    const Case cases[] = {
+        {"daily missions", &GalleryUI::handleDailyMissionClick,
+         GalleryUI::WindowState::DailyMission},
+        {"the meter", &GalleryUI::handleRvMeterClick, GalleryUI::WindowState::RvMeter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (ui->*c.opener)();
+        step();
+        ASSERT_EQ(ui->State(), c.state);
+        EXPECT_FALSE(ui->LastButtons().main);
+        EXPECT_FALSE(mGallery->Interactable());
+        // Touches do not move the camera while a window is open.
+        const float before = rigX();
+        drag(screenOf(before, 1.0f), -3.0f, 10);
+        up(screenOf(before, 1.0f));
+        EXPECT_FLOAT_EQ(rigX(), before);
+        ui->Windows().CurrentWindow()->hide(false);
+        step(30);
+        EXPECT_EQ(ui->State(), GalleryUI::WindowState::None);
+        EXPECT_TRUE(ui->LastButtons().main);
+        EXPECT_TRUE(mGallery->Interactable());
+    }
+    // A window of a later feature opens nothing and leaves the gallery usable.
+    ui->handleSettingsClick();
+    EXPECT_EQ(ui->State(), GalleryUI::WindowState::None);
+    EXPECT_TRUE(mGallery->Interactable());
+}
+
+TEST_F(GalleryFixture, AMouseDragsAndFlicksLikeAFinger) {
+    restore("first", 3);
+    open("first", 1);
+    step(70);
+    const float start = rigX();
+    engine::Vec2 at = screenOf(start, 1.0f);
+    const float pixelsPerUnit = screenOf(start + 1.0f, 1.0f).x - at.x;
+    engine::Input::reportMouseMove(at);
+    step();
+    engine::Input::reportMouseButton(0, true);
+    step();
+    EXPECT_FLOAT_EQ(rigX(), start); // pressing moves nothing
+    for (int i = 0; i < 6; ++i) {
+        at.x -= pixelsPerUnit * 0.2f;
+        engine::Input::reportMouseMove(at);
+        step();
+    }
+    EXPECT_GT(rigX(), start + 0.5f);
+    engine::Input::reportMouseButton(0, false);
+    step();
+    settle();
+    EXPECT_FLOAT_EQ(rigX(), spotX(2));
 }

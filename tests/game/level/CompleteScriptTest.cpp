@@ -10,6 +10,8 @@
 #include "game/core/PlatformHelper.h"
 #include "game/level/GameScriptFixture.h"
 
+#include "game/core/Localization.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,4 +79,18 @@ TEST_F(CompleteScriptTest, TheShippedScreenShowsOneOfItsFacesEveryTime) {
     ASSERT_NE(emoji, nullptr);
     EXPECT_NE(emoji->getComponent<engine::Image>()->sprite(), nullptr);
     EXPECT_FALSE(log.contains("not found") || log.contains("sprite ")) << log.text();
+}
+
+TEST_F(CompleteScriptTest, CheerIsInThePlayersLanguage) {
+    for (size_t i = 0; i < CompleteScript::PerfectValues.size(); ++i)
+        EXPECT_EQ(CompleteScript::cheer(i), CompleteScript::PerfectValues[i]);
+    if (!Game::Loc().hasLanguage("ru")) {
+        ASSERT_TRUE(Game::Loc().loadLanguage("loc/ru"));
+    }
+    Game::Loc().selectLanguage("ru");
+    for (size_t i = 0; i < CompleteScript::PerfectValues.size(); ++i) {
+        const std::string cheer = CompleteScript::cheer(i);
+        EXPECT_NE(cheer, CompleteScript::PerfectValues[i]) << i;
+        EXPECT_EQ(cheer.find("cheer."), std::string::npos) << cheer;
+    }
 }

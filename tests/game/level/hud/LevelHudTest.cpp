@@ -2,10 +2,12 @@
 // fill, the pulse of icons, and the reward window counting gold and multiplying it.
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/features/missions/DailyMissionWindow.h"
 #include "game/level/GameScriptFixture.h"
 #include "game/level/ProgressBar.h"
 #include "game/level/hud/PulseScript.h"
 #include "game/level/hud/RewardWindow.h"
+#include "game/ui/UIFaderScript.h"
 
 #include <gtest/gtest.h>
 
@@ -169,4 +171,17 @@ TEST_F(LevelHudTest, FreeMultiplierPaysTheBossFiveFoldWithoutAVideo) {
     EXPECT_EQ(Game::FreeMultipliers, 1);
     ASSERT_TRUE(stepUntil([this] { return level() == nullptr; }));
     EXPECT_EQ(Game::User().Gold(), 750);
+}
+
+TEST_F(LevelHudTest, DailyMissionsOpenOverTheLevelWithoutTheBackdrop) {
+    startLevel();
+    const auto fader = hud()->FaderScript()->State();
+    hud()->showDailyMission();
+    EXPECT_EQ(hud()->State(), GameUI::WindowState::DailyMission);
+    auto* window = dynamic_cast<DailyMissionWindow*>(hud()->CurrentWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->CurrentPanel(), nullptr);
+    EXPECT_EQ(hud()->FaderScript()->State(), fader);
+    window->handleCloseClick();
+    EXPECT_EQ(hud()->State(), GameUI::WindowState::None);
 }
