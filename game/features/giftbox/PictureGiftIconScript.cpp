@@ -2,6 +2,7 @@
 #include "game/features/giftbox/PictureGiftIconScript.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
@@ -18,7 +19,19 @@ void PictureGiftIconScript::onCreate() {
 }
 
 void PictureGiftIconScript::setTexture(std::shared_ptr<engine::Texture> texture) {
-    if (engine::Image* image = mImage.get(); image && texture)
+    if (!texture)
+        return;
+    // The frame takes the painting's shape within the layout's square.
+    if (engine::RectTransform* rect = gameObject().rectTransform();
+        rect && texture->width() > 0 && texture->height() > 0) {
+        const engine::Vec2 box = rect->sizeDelta();
+        const float side = std::max(box.x, box.y);
+        const float aspect =
+            static_cast<float>(texture->width()) / static_cast<float>(texture->height());
+        rect->setSizeDelta(aspect >= 1.0f ? engine::Vec2(side, side / aspect)
+                                          : engine::Vec2(side * aspect, side));
+    }
+    if (engine::Image* image = mImage.get())
         image->setSprite(engine::Sprite::create(std::move(texture)));
 }
 
