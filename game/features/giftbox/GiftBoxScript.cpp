@@ -15,6 +15,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+
+namespace {
+
+// The present's parts may sit at any depth under its animator (the lid's fill rides the lid).
+engine::GameObject* findDescendant(engine::GameObject* root, std::string_view name) {
+    if (!root)
+        return nullptr;
+    for (const auto& child : root->children()) {
+        if (child->name() == name)
+            return child.get();
+        if (engine::GameObject* found = findDescendant(child.get(), name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 int GiftBoxScript::percent(float value) {
     // nearbyint rounds in the current mode, which is to nearest with ties to even.
@@ -36,7 +54,7 @@ void GiftBoxScript::onCreate() {
     if (!mPresentAnimator)
         engine::Log::warning("GiftBoxScript: no animated gift_box/present_01");
     for (auto [name, ref] : {std::pair{"present_02", &mMaterial1}, {"present_03", &mMaterial2}}) {
-        engine::GameObject* part = present ? present->find(name) : nullptr;
+        engine::GameObject* part = findDescendant(present, name);
         *ref = part ? part->getComponent<engine::MeshRenderer>() : nullptr;
     }
     setProgress(0.0f);

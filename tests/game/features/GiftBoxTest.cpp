@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/features/giftbox/GiftBoxScript.h"
@@ -157,6 +158,15 @@ TEST_F(GiftBoxTest, PartFilledBoxRisesFromPreviousToCurrentAndEndsTheLevelOnce) 
     stepSeconds(1.6f); // the fill is over; the level waits half a second more
     EXPECT_FLOAT_EQ(box->Progress(), 0.7f);
     EXPECT_EQ(percentShown(*window), "70%");
+    // Both fills show it through their mask: drawn 100 times taller, moved down by 100 x fill.
+    for (const char* fill :
+         {"gift_box/present_01/present_02", "gift_box/present_01/lid_group/present_03"}) {
+        engine::GameObject* quad = box->gameObject().find(fill);
+        ASSERT_NE(quad, nullptr) << fill;
+        const engine::Material& material = quad->getComponent<engine::MeshRenderer>()->material();
+        EXPECT_FLOAT_EQ(material.textureOffset("_MaskTex").y, -70.0f) << fill;
+        EXPECT_FLOAT_EQ(material.textureScale("_MaskTex").y, 100.0f) << fill;
+    }
     ASSERT_TRUE(stepUntil([this] { return level() == nullptr; }, 120));
     EXPECT_EQ(activeScene(), "gallery");
     // A second close (its two buttons share the handler) pays nothing more.
