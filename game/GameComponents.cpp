@@ -15,6 +15,7 @@
 #include "game/services/ServicesComponents.h"
 #include "game/startup/StartupComponents.h"
 #include "game/ui/UiFrameworkComponents.h"
+#include "game/ui/settings/SettingsComponents.h"
 
 void registerGameComponents() {
     registerCoreGameComponents();
@@ -27,6 +28,7 @@ void registerGameComponents() {
     registerServicesComponents();
     registerGalleryComponents();
     registerFeaturesComponents();
+    registerSettingsComponents();
     registerChestsComponents();
     registerGiftBoxComponents();
 }

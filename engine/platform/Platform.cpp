@@ -3,6 +3,7 @@
 #include "engine/platform/Platform.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 
 #include <atomic>
 #include <cctype>
@@ -13,6 +14,15 @@ namespace {
 Platform::UrlHandler& handler() {
     static Platform::UrlHandler h;
     return h;
+}
+
+struct CursorState {
+    bool visible = true;
+    Platform::CursorHandler handler;
+};
+CursorState& cursor() {
+    static CursorState c;
+    return c;
 }
 
 std::atomic<bool>& quitFlag() {
@@ -69,6 +79,31 @@ bool Platform::openUrl(const std::string& url) {
 void Platform::setUrlHandler(UrlHandler h) {
     handler() = std::move(h);
 }
+
+void Platform::setCursorVisible(bool visible) {
+    CursorState& c = cursor();
+    if (c.visible == visible)
+        return;
+    c.visible = visible;
+    if (c.handler)
+        c.handler(visible);
+}
+
+bool Platform::cursorVisible() {
+    return cursor().visible;
+}
+
+void Platform::setCursorHandler(CursorHandler handler) {
+    CursorState& c = cursor();
+    c.handler = std::move(handler);
+    if (c.handler)
+        c.handler(c.visible);
+}
+
+namespace {
+const StaticState::Registration cursorRegistration{"Platform cursor", StaticState::Stage::Platform,
+                                                   [] { cursor() = CursorState{}; }};
+} // namespace
 
 void Platform::requestQuit() {
     quitFlag() = true;

@@ -1,5 +1,6 @@
 // What the game asks of the operating system beyond the window: opening a web page in the
-// system browser and ending the run. Each platform folder implements it.
+// system browser, showing or hiding the system cursor and ending the run. Each platform folder
+// implements it.
 #pragma once
 
 #include <functional>
@@ -31,6 +32,15 @@ class Platform {
     static void setUrlHandler(UrlHandler handler);
     // Starts the command of openUrlCommand as a detached process.
     static bool launchBrowser(const std::string& url);
+
+    // The system cursor over the game's window: shown by default. The switch is kept here, so
+    // a window made later (or none, headless) starts the way the game last asked; the
+    // platform's window installs what applies it (SDL, the web canvas).
+    static void setCursorVisible(bool visible);
+    static bool cursorVisible();
+    using CursorHandler = std::function<void(bool visible)>;
+    // Installing a handler applies the current state to it at once.
+    static void setCursorHandler(CursorHandler handler);
 
     static void requestQuit();
     static bool quitRequested();

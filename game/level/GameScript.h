@@ -1,7 +1,8 @@
-// The level scene's controller: builds the picture's boards and tiles, flies the camera and the
-// tiles in, fits the camera, turns the player's touches into dragged rows and columns and
-// counted moves, rewards newly joined seams, and runs the completion sequence up to the hand-over
-// to the HUD's reward flow, recording the result and leaving the scene afterwards.
+// The level scene's controller. It finds the scene's fixed objects, creates the HUD, and
+// orchestrates the level's parts: the boards built by `LevelBuilder`, the camera
+// (`LevelCamera`), the finger's drag (`BoardDrag` over the move rule of `Board`), the counted
+// moves and the seams they join, the ending (`LevelEnding`), advertising (`LevelAds`), the
+// tutorial (`TutorialDirector`) and the developer keys. The HUD hears it through `Events()`.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -9,11 +10,17 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "game/level/BoardDrag.h"
 #include "game/level/Churn.h"
 #include "game/level/InputHandler.h"
 #include "game/level/IntVec2.h"
 #include "game/level/LayoutShot.h"
+#include "game/level/LevelAds.h"
+#include "game/level/LevelBuilder.h"
+#include "game/level/LevelCamera.h"
+#include "game/level/LevelEnding.h"
 #include "game/level/Tessellation.h"
+#include "game/level/tutorial/TutorialDirector.h"
 #include "game/services/AdPacing.h"
 
 #include <cstdint>
@@ -28,13 +35,11 @@ class Animator;
 class Camera;
 class Collider;
 class GameObject;
-class Material;
 class RectTransform;
 class Text;
 class Texture;
 } // namespace engine
 
-class GameCameraLerp;
 class GameFaderScript;
 class GameUI;
 class GiftBoxScript;
@@ -44,34 +49,48 @@ class TileScript;
 
 class GameScript : public engine::Component {
   public:
-    enum class DragMode : int32_t { None = 0, Horizontal = 1, Vertical = 2 };
+    using DragMode = BoardDrag::DragMode;
+
+    // What the level tells its HUD. Raised synchronously, in the order the level acts.
+    struct LevelEvents {
+        engine::Event<float> ProgressChanged;
+        // The progress bar's steps: one per board.
+        engine::Event<int> BossStepsSet;
+        // Play moved on to board `index` of a boss picture.
+        engine::Event<int> BossStepReached;
+        engine::Event<> TilesMoved;
+        engine::Event<> TouchedDown;
+        engine::Event<> SkipEnabled;
+        engine::Event<> Completed;
+        engine::Event<int32_t> RewardReady;
+        // The player tapped the tile carrying the secret key (its key is already taken off).
+        engine::Event<TileScript*> SecretKeyTaken;
+        engine::Event<> SpecialEndReached;
+        // The developer switch that hides the HUD.
+        engine::Event<bool> GuiShown;
+    };
 
     // --- Level geometry and timing -----------------------------------------------------------
-    static constexpr float GAME_BOUNDS_X = 5.6111107f;
-    static constexpr float GAME_BOUNDS_Y = 10.0f;
-    // The easel's frame is 404 x 720: every picture is cropped to that aspect.
-    static constexpr float PICTURE_ASPECT = 0.5611111f;
-    static constexpr float FRAME_WIDTH = 404.0f;
-    static constexpr float FRAME_HEIGHT = 720.0f;
-    static constexpr float BOSS_OFFSET_X = 2.8055553f;
-    static constexpr float BOSS_OFFSET_Y = 10.0f;
-    static constexpr int BOSS_BOARDS = 4;
-    // A finger must travel this far on the board plane (a board is 5.61 wide) to start a drag.
-    static constexpr float DRAG_THRESHOLD = 0.1f;
-    // Dragged tiles float this far towards the camera.
-    static constexpr float DRAG_LIFT = -0.25f;
-    static constexpr float RAYCAST_DISTANCE = 1000.0f;
+    static constexpr float GAME_BOUNDS_X = LevelBuilder::GAME_BOUNDS_X;
+    static constexpr float GAME_BOUNDS_Y = LevelBuilder::GAME_BOUNDS_Y;
+    static constexpr float PICTURE_ASPECT = LevelBuilder::PICTURE_ASPECT;
+    static constexpr float FRAME_WIDTH = LevelBuilder::FRAME_WIDTH;
+    static constexpr float FRAME_HEIGHT = LevelBuilder::FRAME_HEIGHT;
+    static constexpr float BOSS_OFFSET_X = LevelBuilder::BOSS_OFFSET_X;
+    static constexpr float BOSS_OFFSET_Y = LevelBuilder::BOSS_OFFSET_Y;
+    static constexpr int BOSS_BOARDS = LevelBuilder::BOSS_BOARDS;
+    static constexpr float DRAG_THRESHOLD = BoardDrag::DRAG_THRESHOLD;
+    static constexpr float DRAG_LIFT = BoardDrag::DRAG_LIFT;
+    static constexpr float RAYCAST_DISTANCE = LevelCamera::RAYCAST_DISTANCE;
     static constexpr float SKIP_OFFER_SECONDS = 30.0f;
     static constexpr float BOSS_ZOOM_DELAY = 2.5f;
-    static constexpr float BOSS_ZOOM_Z = -13.2f;
-    static constexpr float COMPLETE_PAUSE = 1.0f;
-    // Leaving a finished level: the restored picture stays this long, then the screen fades
-    // to the back colour the next scene fades in from, at this speed (alpha per second).
-    static constexpr float LEAVE_HOLD = 0.5f;
-    static constexpr float LEAVE_FADE_SPEED = 2.5f;
-    static constexpr int TILE_SORTING_ORDER = 10;
-    static constexpr int DRAG_SORTING_ORDER = 100;
-    static constexpr int KEY_COUNT_FOR_CHESTS = 3;
+    static constexpr float BOSS_ZOOM_Z = LevelCamera::BOSS_ZOOM_Z;
+    static constexpr float COMPLETE_PAUSE = LevelEnding::COMPLETE_PAUSE;
+    static constexpr int TILE_SORTING_ORDER = BoardDrag::TILE_SORTING_ORDER;
+    static constexpr int DRAG_SORTING_ORDER = BoardDrag::DRAG_SORTING_ORDER;
+    static constexpr int KEY_COUNT_FOR_CHESTS = LevelEnding::KEY_COUNT_FOR_CHESTS;
+    static constexpr float LEAVE_HOLD = LevelEnding::LEAVE_HOLD;
+    static constexpr float LEAVE_FADE_SPEED = LevelEnding::LEAVE_FADE_SPEED;
     static constexpr int DEFAULT_INTER_TIMER = 30;
 
     // --- Statics: they survive scene loads -------------------------------------------------------
@@ -87,7 +106,7 @@ class GameScript : public engine::Component {
     static inline bool GameFinished = false;
     static inline float _interTimer = DEFAULT_INTER_TIMER;
     static inline float _interTimerAgressive = DEFAULT_INTER_TIMER;
-    static float InterTimer();
+    static float InterTimer() { return LevelAds::InterTimer(); }
     // A replacement picture for the next level only.
     static inline std::shared_ptr<engine::Texture> CustomTexture;
 
@@ -99,6 +118,13 @@ class GameScript : public engine::Component {
     void start() override;
     void update(float dt) override;
     void onDestroy() override;
+
+    LevelEvents& Events() { return mEvents; }
+    LevelCamera& CameraRig() { return mCameraRig; }
+    LevelEnding& Ending() { return mEnding; }
+    const LevelEnding& Ending() const { return mEnding; }
+    LevelAds& Ads() { return mAds; }
+    TutorialDirector& Tutorial() { return mTutorial; }
 
     // --- Scene references ------------------------------------------------------------------------
     engine::GameObject* CameraObject() const { return mCameraObject.get(); }
@@ -126,30 +152,33 @@ class GameScript : public engine::Component {
     bool SquareForbidden() const { return mSquareForbidden; }
 
     // --- Drag state ------------------------------------------------------------------------------
-    TileScript* FocusedTile() const { return mFocusedTile.get(); }
-    engine::Vec3 FocusedInitialPosition() const { return mFocusedInitialPosition; }
-    DragMode CurrentDragMode() const { return mCurrentDragMode; }
+    const ::BoardDrag& Drag() const { return mDrag; }
+    TileScript* FocusedTile() const { return mDrag.FocusedTile(); }
+    engine::Vec3 FocusedInitialPosition() const { return mDrag.FocusedInitialPosition(); }
+    DragMode CurrentDragMode() const { return mDrag.CurrentDragMode(); }
     // The picked-up tiles; empty when nothing is captured.
-    const std::vector<engine::Ref<TileScript>>& Captured() const { return mCaptured; }
-    IntVec2 CapturedLT() const { return mCapturedLT; }
-    IntVec2 CapturedRB() const { return mCapturedRB; }
-    const ::LayoutShot* LayoutShot() const { return mLayoutShot ? &*mLayoutShot : nullptr; }
+    const std::vector<engine::Ref<TileScript>>& Captured() const { return mDrag.Captured(); }
+    IntVec2 CapturedLT() const { return mDrag.CapturedLT(); }
+    IntVec2 CapturedRB() const { return mDrag.CapturedRB(); }
+    const ::LayoutShot* LayoutShot() const { return mDrag.LayoutShot(); }
 
     // --- Level state -----------------------------------------------------------------------------
-    bool Complete() const { return mComplete; }
+    bool Complete() const { return mEnding.Complete(); }
     int32_t SecretBonusCounter() const { return mSecretBonusCounter; }
     bool SkipEnabled() const { return mSkipEnabled; }
     const ::Churn& Churn() const { return mChurn; }
     const engine::SequenceHandle& FlyInCoroutine() const { return mFlyInCoroutine; }
-    const engine::SequenceHandle& PulseCoroutine() const { return mPulseCoroutine; }
-    const engine::SequenceHandle& FlyOutCoroutine() const { return mFlyOutCoroutine; }
-    const engine::SequenceHandle& ConfettiCoroutine() const { return mConfettiCoroutine; }
-    const engine::SequenceHandle& CompleteTapCoroutine() const { return mCompleteTapCoroutine; }
-    engine::GameObject* PulseObject() const { return mPulseObject.get(); }
+    const engine::SequenceHandle& PulseCoroutine() const { return mEnding.PulseCoroutine(); }
+    const engine::SequenceHandle& FlyOutCoroutine() const { return mEnding.FlyOutCoroutine(); }
+    const engine::SequenceHandle& ConfettiCoroutine() const { return mEnding.ConfettiCoroutine(); }
+    const engine::SequenceHandle& CompleteTapCoroutine() const {
+        return mEnding.CompleteTapCoroutine();
+    }
+    engine::GameObject* PulseObject() const { return mEnding.PulseObject(); }
     // The reward handed to the HUD, once the picture-complete sequence has computed it.
-    std::optional<int32_t> RewardGold() const { return mRewardGold; }
-    bool LevelFinished() const { return mLevelFinished; }
-    bool Leaving() const { return mLeaving; }
+    std::optional<int32_t> RewardGold() const { return mEnding.RewardGold(); }
+    bool LevelFinished() const { return mEnding.CurrentPhase() >= LevelEnding::Phase::Recorded; }
+    bool Leaving() const { return mEnding.CurrentPhase() >= LevelEnding::Phase::Leaving; }
 
     // Touches are ignored while the tiles fly in, while an ending runs, while there is no board
     // and while the rewarded-video meter is on screen.
@@ -159,13 +188,16 @@ class GameScript : public engine::Component {
     void startFlyInCoroutine();
     // Builds the boards and tiles of the current picture (the fly-in's first step).
     void initLevel();
-    void updateZoom();
-    void zoomInTessellation();
-    void zoomOutTessellation();
-    void enableChromaKey(bool chromaKey);
+    void updateZoom() { mCameraRig.updateZoom(); }
+    void zoomInTessellation() { mCameraRig.zoomInTessellation(); }
+    void zoomOutTessellation() { mCameraRig.zoomOutTessellation(); }
+    void enableChromaKey(bool chromaKey) { mCameraRig.enableChromaKey(chromaKey); }
     // The board-plane point under a screen point (pixels, origin bottom-left), in the back
     // plane's own frame; none when the ray misses the plane or there is no camera or plane.
-    std::optional<engine::Vec3> hitBackPlane(engine::Vec2 pos) const;
+    std::optional<engine::Vec3> hitBackPlane(engine::Vec2 pos) const {
+        return mCameraRig.hitBackPlane(pos);
+    }
+    void triggerCamera(const char* trigger) { mCameraRig.trigger(trigger); }
 
     // --- Touches and moves -----------------------------------------------------------------------
     // The input callback given to the InputHandler every frame.
@@ -182,77 +214,69 @@ class GameScript : public engine::Component {
     // --- Completion and leaving ------------------------------------------------------------------
     // Completes the level at once (the HUD's skip, the developer panel, F1). Acts once.
     void cheatComplete();
-    void handleCompleteTap(bool skip);
+    void handleCompleteTap(bool skip) { mEnding.handleCompleteTap(skip); }
     // Records the result with the final, possibly multiplied, reward. Acts once.
-    void finishLevel(int32_t rewardGold);
+    void finishLevel(int32_t rewardGold, bool giftOpened = false) {
+        mEnding.finishLevel(rewardGold, giftOpened);
+    }
     // Acts once: an optional interstitial, then the next scene.
-    void nextLevel(bool reloadMain, bool interstitial);
-    void loadNextScene(bool reloadMain);
+    void nextLevel(bool reloadMain, bool interstitial) {
+        mEnding.nextLevel(reloadMain, interstitial);
+    }
+    void loadNextScene(bool reloadMain) { mEnding.loadNextScene(reloadMain); }
     // What the interstitial pacing rules read, as this level stands now.
-    AdPacing::Context adPacingContext() const;
-    void launchSingleConfetti(engine::Vec3 worldPosition, float scale);
+    AdPacing::Context adPacingContext() const { return mAds.context(); }
+    void launchSingleConfetti(engine::Vec3 worldPosition, float scale) {
+        mEnding.launchSingleConfetti(worldPosition, scale);
+    }
     // The scene the level leaves for when it is not reloaded.
-    static const char* nextSceneName(int keyCount);
+    static const char* nextSceneName(int keyCount) { return LevelEnding::nextSceneName(keyCount); }
 
-    // --- Tutorial pointer and promo hand (GameScriptTutorial.cpp) -------------------------------
-    void startPointerCoroutine();
-    void stopPointerCoroutine();
-    void showHand(int handId);
-    const engine::SequenceHandle& PointerCoroutine() const { return mPointerCoroutine; }
-    PointerScript* CurrentPointer() const { return mCurrentPointer.get(); }
-    PromohandScript* HandCursor() const { return mHandCursor.get(); }
+    // --- Tutorial pointer and promo hand ---------------------------------------------------------
+    void startPointerCoroutine() { mTutorial.startPointerCoroutine(); }
+    void stopPointerCoroutine() { mTutorial.stopPointerCoroutine(); }
+    void showHand(int handId) { mTutorial.showHand(handId); }
+    const engine::SequenceHandle& PointerCoroutine() const { return mTutorial.PointerCoroutine(); }
+    PointerScript* CurrentPointer() const { return mTutorial.CurrentPointer(); }
+    PromohandScript* HandCursor() const { return mTutorial.HandCursor(); }
 
     // --- Pure rules, for the set-up --------------------------------------------------------------
-    // The part of a w x h texture that fills the 404 : 720 frame, centred (x, y from the top).
-    static engine::Rect cropRect(int textureWidth, int textureHeight);
-    // The perspective camera's vertical field of view for a screen aspect (width / height).
-    static float fieldOfViewForAspect(float aspect);
-    // The grid size of this level: the player's level, a forced index, or a special level's.
+    static engine::Rect cropRect(int textureWidth, int textureHeight) {
+        return LevelBuilder::cropRect(textureWidth, textureHeight);
+    }
+    static float fieldOfViewForAspect(float aspect) {
+        return LevelCamera::fieldOfViewForAspect(aspect);
+    }
     static IntVec2 levelBounds(int totalProgress, bool boss, int customBounds,
-                               int specialCustomBounds);
-    // A stand-in picture when the picture's image is missing or damaged: soft gradients, so
-    // every cell still differs from its neighbours and the level stays playable.
-    static std::shared_ptr<engine::Texture> placeholderTexture();
+                               int specialCustomBounds) {
+        return LevelBuilder::levelBounds(totalProgress, boss, customBounds, specialCustomBounds);
+    }
+    static std::shared_ptr<engine::Texture> placeholderTexture() {
+        return LevelBuilder::placeholderTexture();
+    }
 
   private:
     // The burst of a joined seam after column (vertical) or row `line`: glow, coins and the
     // seam's secret bonus, counted once.
     void coinBurst(bool vertical, int line);
+    static bool isBoss();
+    void takeSecretKey(std::optional<engine::Vec3> wpcurr);
+    void countMove();
+    void boardCompleted();
     engine::Task startCoroutine();
     engine::Task flyInCoroutine();
     engine::Task bossZoomCoroutine();
-    engine::Task sessionStartCoroutine();
-    engine::Task completeTapCoroutine(bool skip);
-    engine::Task pictureCompleteCoroutine(bool skip);
-    engine::Task pulseCoroutine();
-    engine::Task leaveCoroutine(std::string scene);
-    engine::Task flyOutCoroutine();
-    engine::Task confettiCoroutine();
-    engine::Task pointerCoroutine(engine::Ref<TileScript> tile1, engine::Ref<TileScript> tile2);
-    engine::Task pointerTapCoroutine();
-    void destroyPointer();
-    // The promo hand follows the finger and shows its press; nothing without a hand.
-    void updateHandCursor();
-    void pressHandCursor(bool pressed);
-    void rescaleHandCursor(float delta);
 
     void onSceneStarted();
-    void placeBackPlane();
-    void readInterTimers();
-    void buildBoard(std::unique_ptr<::Tessellation> board, const engine::Material* picture,
-                    const engine::Material* depth);
-    void placeSecretKey();
-    void initGiftIcon();
-    void developerKeys();
     void completeByPlay();
-    // Drops the drag: captured tiles land on their cells and everything is forgotten.
-    void settleDrag();
-    void showInterstitial(const std::string& place, std::function<void()> after);
-    engine::Animator* cameraAnimator() const;
-    void triggerCamera(const char* trigger);
-    bool progressBarActive() const;
     std::vector<TileScript*> allTiles() const;
-    std::string levelId() const;
+
+    LevelEvents mEvents;
+    LevelCamera mCameraRig{*this};
+    LevelEnding mEnding{*this};
+    LevelAds mAds{*this};
+    TutorialDirector mTutorial{*this};
+    ::BoardDrag mDrag;
 
     engine::Ref<engine::GameObject> mCameraObject;
     engine::Ref<engine::Camera> mCamera;
@@ -268,36 +292,11 @@ class GameScript : public engine::Component {
     engine::Ref<engine::GameObject> mBackgroundObject;
     engine::Ref<engine::RectTransform> mPlinkoraSquareRect;
 
-    engine::Ref<TileScript> mFocusedTile;
-    std::vector<engine::Ref<TileScript>> mCaptured;
-    engine::Vec3 mFocusedInitialPosition;
-    DragMode mCurrentDragMode = DragMode::None;
-    IntVec2 mCapturedLT;
-    IntVec2 mCapturedRB;
-    std::optional<::LayoutShot> mLayoutShot;
-
     engine::SequenceHandle mFlyInCoroutine;
-    engine::SequenceHandle mPulseCoroutine;
-    engine::SequenceHandle mFlyOutCoroutine;
-    engine::SequenceHandle mConfettiCoroutine;
-    engine::SequenceHandle mCompleteTapCoroutine;
-    engine::SequenceHandle mPointerCoroutine;
-    engine::Ref<PointerScript> mCurrentPointer;
-    engine::Ref<PromohandScript> mHandCursor;
-    engine::Ref<engine::GameObject> mPulseObject;
-    bool mComplete = false;
     int32_t mSecretBonusCounter = 0;
     bool mSkipEnabled = false;
-    ::Churn mChurn;
-
-    // Once-only steps of the ending: the ending starts, the reward is computed and handed over,
-    // the result is recorded and the scene is left, each at most once per level.
-    bool mEndingStarted = false;
     bool mSquareForbidden = false;
-    std::optional<int32_t> mRewardGold;
-    bool mLevelFinished = false;
-    bool mLeaving = false;
-    bool mSceneRequested = false;
+    ::Churn mChurn;
 
     engine::Connection mFocusRegained;
 };

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -109,6 +110,8 @@ void SimulatedPublisherAds::showBanner() {
     engine::Text* tag = OverlayCanvas::label(banner, "ad_tag", HouseContent::texts().ad, 14.0f,
                                              {1.0f, 1.0f}, {-22, -12}, {40, 20});
     tag->setColor(HouseContent::gold());
+    // Under every other overlay: a full-screen promotion or form covers it.
+    banner->transform().setAsFirstSibling();
     mBanner = engine::Ref<engine::GameObject>(banner);
     Log::info("publisher ads: banner shown");
 }

@@ -73,6 +73,7 @@ void RvMeterWindow::show() {
         if (!item) {
             if (row)
                 engine::GameObject::destroy(row);
+            mRewardItems.emplace_back(); // rows stay at their rungs' indices
             continue;
         }
         // The ladder climbs: the first reward at the bottom, beside the thermometer's foot.

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
+#include "game/core/PlatformHelper.h"
 #include "game/core/SoundManager.h"
 #include "game/core/User.h"
 #include "game/features/giftbox/GiftBoxWindow.h"
@@ -38,6 +40,8 @@
 #include "game/ui/UIFaderScript.h"
 #include "game/ui/UIShowHide.h"
 #include "game/ui/UIWindow.h"
+#include "game/ui/settings/CheatWindow.h"
+#include "game/ui/settings/RateUsWindow.h"
 
 #include <algorithm>
 #include <limits>
@@ -86,6 +90,75 @@ GameUI::~GameUI() = default;
 
 void GameUI::setGameScript(::GameScript* gameScript) {
     mGameScript = gameScript;
+    if (!gameScript)
+        return;
+    ::GameScript::LevelEvents& events = gameScript->Events();
+    mConnections.push_back(events.ProgressChanged.subscribe([this](float p) { setProgress(p); }));
+    mConnections.push_back(events.BossStepsSet.subscribe([this](int steps) {
+        if (auto* bar = mProgressBar.get())
+            bar->SetBossSteps(steps);
+    }));
+    mConnections.push_back(events.BossStepReached.subscribe([this](int step) {
+        if (auto* bar = mProgressBar.get())
+            bar->OnNextBossStep(step);
+    }));
+    mConnections.push_back(events.TilesMoved.subscribe([this] { onTilesMoved(); }));
+    mConnections.push_back(events.TouchedDown.subscribe([this] { onGameTouchDown(); }));
+    mConnections.push_back(events.SkipEnabled.subscribe([this] { onSkipEnabled(); }));
+    mConnections.push_back(events.Completed.subscribe([this] { onComplete(); }));
+    mConnections.push_back(
+        events.RewardReady.subscribe([this](int32_t gold) { onRewardReady(gold); }));
+    mConnections.push_back(
+        events.SecretKeyTaken.subscribe([this](TileScript* tile) { onSecretKeyClick(tile); }));
+    mConnections.push_back(
+        events.SpecialEndReached.subscribe([this] { showSpecialEndLevelButton(); }));
+    mConnections.push_back(events.GuiShown.subscribe([this](bool shown) { showGui(shown); }));
+}
+
+void GameUI::showGui(bool visible) {
+    if (auto* bar = mProgressBar.get())
+        showPanel(bar->UIShowHide(), visible);
+    showPanel(mHomeButton.get(), visible);
+}
+
+bool GameUI::LevelFinished() const {
+    const ::GameScript* game = mGameScript.get();
+    return game && game->LevelFinished();
+}
+
+bool GameUI::FaderHidden() const {
+    const UIFaderScript* fader = FaderScript();
+    return !fader || fader->State() == UIFaderScript::FaderState::Hidden;
+}
+
+engine::RectTransform* GameUI::CanvasRect() const {
+    return mCanvas ? mCanvas->gameObject().rectTransform() : nullptr;
+}
+
+engine::RectTransform* GameUI::GameAreaRect() const {
+    engine::GameObject* area = mSafeArea ? mSafeArea->find("game_area") : nullptr;
+    return area ? area->rectTransform() : nullptr;
+}
+
+std::optional<float> GameUI::TopControlsBottom() const {
+    const UIShowHide* panels[] = {
+        mProgressBar ? mProgressBar->UIShowHide() : nullptr, mHomeButton.get(),
+        mSecretKeyPanel ? mSecretKeyPanel->UIShowHide() : nullptr, mGoldBar.get()};
+    std::optional<float> bottom;
+    for (const UIShowHide* panel : panels) {
+        if (!panel || !panel->Visible || !panel->gameObject().activeInHierarchy())
+            continue;
+        const engine::RectTransform* rect = panel->gameObject().rectTransform();
+        if (!rect)
+            continue;
+        // Where it rests when shown, even while it is still sliding in.
+        engine::Vec3 corners[4];
+        rect->worldCorners(corners);
+        const float rest = panel->InitPosition.y - panel->transform().position().y;
+        const float edge = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+        bottom = std::min(bottom.value_or(edge + rest), edge + rest);
+    }
+    return bottom;
 }
 
 void GameUI::onCreate() {
@@ -162,8 +235,10 @@ void GameUI::setUp() {
     if (engine::GameObject* segment = canvasObject->find("cheat_segment"))
         segment->setActive(false);
 
-    // 9: the fader.
+    // 9: the fader. Behind a window it dims the room in umber (docs/art.md); the sky blue
+    // back colour is for covering the screen between scenes.
     mWindows.createFader(canvasObject);
+    mWindows.setBackdropColor(BACKDROP_COLOR);
 
     // 10: the play button of a level whose camera waits for the player.
     mPlayButton = componentAt<UIShowHide>(canvasObject, "play_button");
@@ -331,6 +406,8 @@ void GameUI::onComplete() {
     if (mCompleteStarted)
         return;
     mCompleteStarted = true;
+    // A whole picture is recorded before the level is left: home is no longer offered.
+    showPanel(mHomeButton.get(), false);
     if (gameObject().activeInHierarchy())
         mCompleteHandle = startSequence(completeCoroutine());
 }
@@ -444,47 +521,27 @@ engine::Task GameUI::collectRewardCoroutine(engine::Ref<PulseScript> coinIcon,
     User& user = Game::User();
     User::Museum& museum = user.CurrentMuseum();
     const std::string collectionId = user.CurrentCollectionId();
-    // A first completion: the picture was the collection's next one to restore.
+    // A first completion (the picture was the collection's next one to restore) may open the
+    // gift box, whose window then finishes the level itself.
     if (museum.getSelected(collectionId) == museum.getProgress(collectionId)) {
-        bool giftOpened = false;
         User::Museum& secret = user.SecretMuseum();
         const std::string secretCollection = secret.getCurrentCollectionId();
         // The gift box fills over main-museum levels: a secret painting's first completion
         // reads the same main milestone again and must not offer it a second time.
         if (user.CurrentMuseumId() == Config::MAIN_MUSEUM &&
-            secret.getFirstFogged(secretCollection, false) != -1 && Game::CurrentGiftScore() > 0)
-            giftOpened = showGiftBox();
-        if (user.CurrentMuseumId() == Config::MAIN_MUSEUM)
-            user.incTotalProgress();
-        // The gift box window finishes the level itself.
-        if (giftOpened)
+            secret.getFirstFogged(secretCollection, false) != -1 && Game::CurrentGiftScore() > 0 &&
+            showGiftBox())
             co_return;
     }
     onLevelFinished(false, !mDoubleReward, mRewardGold);
 }
 
 void GameUI::onLevelFinished(bool giftOpened, bool interstitial, int32_t rewardGold) {
-    // The level is recorded and left once, whoever reports the end first.
-    if (mLevelFinished)
-        return;
-    mLevelFinished = true;
-    ::GameScript* game = mGameScript.get();
-    if (game)
-        game->finishLevel(rewardGold);
-    if (giftOpened) {
-        User& user = Game::User();
-        User::Museum& secret = user.SecretMuseum();
-        const std::string collectionId = secret.getCurrentCollectionId();
-        const int index = secret.getFirstFogged(collectionId, false);
-        if (index != -1) {
-            user.setCurrentMuseumId(Config::SECRET_MUSEUM);
-            secret.setFogged(collectionId, index, User::FoggedState::Opened);
-            secret.setSelected(collectionId, index);
-            Game::save();
-        }
-    }
-    if (game)
+    // The level controller records and leaves once, whoever reports the end first.
+    if (::GameScript* game = mGameScript.get()) {
+        game->finishLevel(rewardGold, giftOpened);
         game->nextLevel(giftOpened, interstitial && !giftOpened);
+    }
 }
 
 void GameUI::onGiftBoxFinished(bool giftOpened) {
@@ -566,6 +623,12 @@ void GameUI::showFader(float speed, float fromAlpha, float maxAlpha, bool asLast
     // Filming against the chroma key: nothing may dim the picture.
     if (Game::ChromaKey)
         return;
+    // A full cover is always the back colour, whatever a backdrop left on the fader.
+    if (maxAlpha >= 1.0f)
+        if (UIFaderScript* fader = mWindows.Fader()) {
+            const engine::Color back = PlatformHelper::BackColor();
+            fader->setColor(back.r, back.g, back.b);
+        }
     mWindows.showFader(speed, fromAlpha, maxAlpha, asLastSibling);
 }
 
@@ -598,7 +661,7 @@ void GameUI::unavailableWindow(const char* name) {
 }
 
 void GameUI::showCheat() {
-    unavailableWindow("the developer panel");
+    mWindows.open(std::make_shared<CheatWindow>(this), WindowState::Cheat, modalBackdrop());
 }
 void GameUI::showPhoto() {
     unavailableWindow("the photo window");
@@ -607,7 +670,14 @@ void GameUI::showNewCollection() {
     unavailableWindow("the new collection window");
 }
 void GameUI::showRateUs() {
-    unavailableWindow("the rating window");
+    RateUsWindow::open(mWindows, WindowState::RateUs, modalBackdrop());
+}
+
+void GameUI::onHide(WindowState closed, UIWindow& window, bool successfully) {
+    if (closed == WindowState::Cheat && static_cast<CheatWindow&>(window).RequestPhoto())
+        showPhoto();
+    else if (closed == WindowState::RateUs && successfully)
+        PlatformHelper::showSystemRateRequest();
 }
 void GameUI::showDailyMission() {
     DailyMissionWindow::open(mWindows, WindowState::DailyMission);
@@ -649,14 +719,15 @@ engine::SequenceHandle GameUI::launchRibbon(const std::string& text) {
 }
 
 void GameUI::handleNextClick() {
-    if (mLevelFinished)
-        return;
-    mLevelFinished = true;
     if (auto* game = mGameScript.get())
         game->nextLevel(false, true);
 }
 
 void GameUI::handleHomeClick() {
+    // Leaving now would drop a whole picture unrecorded; the ending leaves by itself once the
+    // result is recorded.
+    if (const ::GameScript* game = mGameScript.get(); game && game->Complete())
+        return;
     if (mLeaving)
         return;
     mLeaving = true;

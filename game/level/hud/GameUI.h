@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace engine {
 class Animator;
 class Canvas;
 class GameObject;
+class RectTransform;
 class Text;
 class Texture;
 } // namespace engine
@@ -54,11 +56,14 @@ class GameUI : public engine::Component, public WindowHostOwner {
     GameUI();
     ~GameUI() override;
 
+    // The dim behind a window: umber, the palette's shadow.
+    static constexpr engine::Color BACKDROP_COLOR{0.165f, 0.102f, 0.063f, 1.0f};
+
     const char* typeName() const override { return "GameUI"; }
     void onCreate() override;
     void onDestroy() override;
 
-    // --- Set by and called from the level controller ----------------------------------------
+    // --- Set by the level controller; the HUD then follows its events ----------------------
     ::GameScript* GameScript() const { return mGameScript.get(); }
     void setGameScript(::GameScript* gameScript);
 
@@ -119,7 +124,16 @@ class GameUI : public engine::Component, public WindowHostOwner {
     bool DoubleReward() const { return mDoubleReward; }
     int32_t CheatButtonClickCounter() const { return mCheatButtonClickCounter; }
     bool RewardCollecting() const { return mCollectStarted; }
-    bool LevelFinished() const { return mLevelFinished; }
+    // The level controller has recorded the level's result.
+    bool LevelFinished() const;
+    // No modal window's backdrop is up.
+    bool FaderHidden() const;
+    // The canvas and its "game_area", which a flat camera fits the board into.
+    engine::RectTransform* CanvasRect() const;
+    engine::RectTransform* GameAreaRect() const;
+    // The lowest screen height (pixels from the bottom) the shown controls along the top of
+    // the screen reach down to; none when none is shown.
+    std::optional<float> TopControlsBottom() const;
 
     engine::Canvas* Canvas() const { return mCanvas.get(); }
     engine::GameObject* SafeArea() const { return mSafeArea.get(); }
@@ -157,6 +171,7 @@ class GameUI : public engine::Component, public WindowHostOwner {
 
   private:
     void setUp();
+    void showGui(bool visible);
     // The backdrop a modal window gets: none while the scene is filmed against the chroma key.
     static WindowHostBase::Backdrop modalBackdrop();
     void onSkipVideoWatched();
@@ -184,10 +199,11 @@ class GameUI : public engine::Component, public WindowHostOwner {
     engine::Ref<engine::Text> mGoldBarText;
     engine::Ref<PulseScript> mGoldBarPulse;
     engine::Ref<::SafeAreaScript> mSafeAreaScript;
-    // No window of the level hands over to another (the developer panel, which would open its
-    // photo, is not part of this build), so a close needs nothing beyond what the host does:
-    // the backdrop comes down.
-    WindowHost<WindowState> mWindows;
+    // A close hands over only from the developer panel (to the photo picker) and from an
+    // agreed rating (to the review); otherwise the host takes the backdrop down.
+    void onHide(WindowState closed, UIWindow& window, bool successfully);
+    WindowHost<WindowState> mWindows{
+        [this](WindowState closed, UIWindow& window, bool ok) { onHide(closed, window, ok); }};
     engine::Ref<UIShowHide> mPlayButton;
     engine::Ref<engine::Animator> mSpecialEndLevelButton;
     engine::Ref<engine::Text> mSpecialGreeting;
@@ -202,7 +218,6 @@ class GameUI : public engine::Component, public WindowHostOwner {
     // Once-only guards of the end-of-level flow and the skip.
     bool mCompleteStarted = false;
     bool mCollectStarted = false;
-    bool mLevelFinished = false;
     bool mRewardShown = false;
     bool mSkipPending = false;
     bool mSkipDone = false;

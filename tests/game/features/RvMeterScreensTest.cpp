@@ -111,6 +111,22 @@ TEST_F(RvMeterScreensTest, OverlayShowsOnlyBelowTheTopAndRunsItsContinuationOnce
     EXPECT_NE(launch(), nullptr);
 }
 
+TEST_F(RvMeterScreensTest, AnOverlayThatCannotBeBuiltHandsTheRewardOverAtOnce) {
+    engine::LogCapture log;
+    loadMeter(ladder(3));
+    engine::Resources::setMemory(RvMeterScript::PANEL, "<object name=\"rv_meter\"");
+    engine::Template::clearCache();
+    EXPECT_EQ(launch(), nullptr);
+    EXPECT_EQ(continued, 1);
+    EXPECT_EQ(RvMeter::Inst().Score(), 4) << "the video still counts";
+    EXPECT_EQ(RvMeterScript::Instance(), nullptr);
+    EXPECT_TRUE(log.contains("could not be shown"));
+    // Nothing is left behind that would turn the next video away.
+    frames(2);
+    EXPECT_EQ(launch(), nullptr);
+    EXPECT_EQ(continued, 2);
+}
+
 TEST_F(RvMeterScreensTest, BarGrowsFromThePreviousScoreAndLightsTheIconsReached) {
     struct Case {
         const char* name;

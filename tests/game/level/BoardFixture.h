@@ -1,6 +1,5 @@
 // A clean engine and game state for board tests, boards filled with real tile components, and
-// the player's move applied the way a drag applies it: a block of whole columns (or rows)
-// taken out and put back elsewhere while the lines it passes close up.
+// the player's move applied by the same rule a drag applies (`Board::apply`).
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -8,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
 #include "game/core/Game.h"
+#include "game/level/Board.h"
 #include "game/level/Tessellation.h"
 #include "game/level/TileScript.h"
 
@@ -94,21 +94,13 @@ class BoardFixture : public ::testing::Test {
     }
 
     // Moves the block of `length` lines starting at current line `first` so that it starts at
-    // `to`; the lines it passes over shift by the block's length the other way.
+    // `to`, by the game's own move rule.
     static void moveLines(Tessellation& board, bool horizontal, int first, int length, int to) {
-        int last = first + length - 1;
-        int shift = to - first;
-        for (const auto& ref : board.Tiles()) {
-            IntVec2 p = ref->CurrentPosition();
-            int& line = horizontal ? p.x : p.y;
-            if (line >= first && line <= last)
-                line += shift;
-            else if (shift > 0 && line > last && line <= last + shift)
-                line -= length;
-            else if (shift < 0 && line >= first + shift && line < first)
-                line += length;
-            ref->setCurrentPosition(p);
-        }
+        std::optional<Board> after = Board::of(board);
+        ASSERT_TRUE(after.has_value());
+        ASSERT_TRUE(after->apply(Move{horizontal, first, length, to}));
+        for (const auto& ref : board.Tiles())
+            ref->setCurrentPosition(after->cellOf(ref->RightPosition()));
     }
 
     // Drags tile1's line, with the lines joined to it, so that tile1's line lands where

@@ -6,6 +6,7 @@
 #include "game/level/GameScriptFixture.h"
 #include "game/level/ProgressBar.h"
 #include "game/level/hud/RewardWindow.h"
+#include "game/ui/UIShowHide.h"
 
 #include <gtest/gtest.h>
 
@@ -222,7 +223,8 @@ TEST_F(GameScriptCompleteTest,
             EXPECT_EQ(Game::User().Gold(), 100);
             break;
         case Answer::AfterSceneLeft:
-            hud()->handleHomeClick();
+            // A whole picture offers no way home, so the scene is left from outside.
+            engine::SceneManager::loadScene("gallery");
             ASSERT_TRUE(waitForSceneChange());
             ads.videos[0](true);
             step(30);
@@ -338,4 +340,30 @@ TEST_F(GameScriptCompleteTest, FlatCameraEndingPulsesFadesAndPlaysTheLevelSceneA
     EXPECT_EQ(log.count("Analytics level_complete: 1"), 1);
     EXPECT_EQ(log.count("Analytics level_finished: "), 0);
     EXPECT_TRUE(saveFile().has_value());
+}
+
+TEST_F(GameScriptCompleteTest, HomeDuringTheCompletionPauseLeavesOnlyOnceTheResultIsRecorded) {
+    restore(1);
+    selectPicture(1);
+    startLevel();
+    ASSERT_NE(hud()->HomeButton(), nullptr);
+    ASSERT_TRUE(hud()->HomeButton()->Visible);
+
+    arrange({1, 0, 2}, {0, 1, 2, 3});
+    dragCells(0, 1, 1, 0);
+    ASSERT_TRUE(level()->Complete());
+    hud()->handleHomeClick();
+    step(2);
+    // Still in the level, which no longer offers the way home.
+    ASSERT_NE(level(), nullptr);
+    EXPECT_FALSE(hud()->HomeButton()->Visible);
+
+    RewardWindow* window = waitForReward();
+    ASSERT_NE(window, nullptr);
+    hud()->handleHomeClick();
+    window->handleCollectClick();
+    ASSERT_TRUE(waitForSceneChange());
+    EXPECT_EQ(activeScene(), "gallery");
+    EXPECT_EQ(Game::User().MainMuseum().getProgress("first"), 2);
+    EXPECT_EQ(Game::User().Gold(), 120);
 }

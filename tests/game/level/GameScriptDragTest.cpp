@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using engine::TouchPhase;
 using engine::Vec3;
 
@@ -198,11 +200,16 @@ TEST_F(GameScriptDragTest, BossBoardsArePlayedInTurn) {
         EXPECT_EQ(ui->ProgressBar()->bossParts(), 4);
     }
 
-    // 2.5 seconds after the start the camera flies to board 0 and the others wait dimmed.
+    // 2.5 seconds after the start the camera flies to board 0 (square in front of it, at least
+    // as near as the usual zoom, and lower when the HUD needs the room) and the others wait
+    // dimmed.
     stepSeconds(4.0f);
-    const Vec3 expected = game.BackPlaneCollider()->transform().transformPoint(
-        Vec3(game.Tessellations()[0]->Center(), GameScript::BOSS_ZOOM_Z));
-    EXPECT_NEAR((game.Camera()->transform().position() - expected).length(), 0.0f, 1e-3f);
+    const Vec3 at = game.BackPlaneCollider()->transform().inverseTransformPoint(
+        game.Camera()->transform().position());
+    const engine::Vec2 centre = game.Tessellations()[0]->Center();
+    EXPECT_NEAR(at.x, centre.x, 1e-3f);
+    EXPECT_LE(at.z, GameScript::BOSS_ZOOM_Z + 1e-3f);
+    EXPECT_LT(std::abs(at.y - centre.y), game.Tessellations()[0]->PictureBounds().y / 2.0f);
     for (size_t i = 1; i < 4; ++i) {
         const DisabledObjectScript* overlay = game.Tessellations()[i]->DisabledObject();
         ASSERT_NE(overlay, nullptr);

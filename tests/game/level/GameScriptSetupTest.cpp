@@ -172,6 +172,37 @@ TEST_F(GameScriptSetupTest, SkipIsOfferedOnceAfterThirtySecondsOfAnUnfinishedLev
     }
 }
 
+TEST_F(GameScriptSetupTest, ZoomedBossBoardLiesWhollyBetweenTheHudAndTheScreensEdge) {
+    for (int i = 0; i < 20; ++i)
+        Game::User().incTotalProgress();
+    selectPicture(2);
+    Game::User().MainMuseum().setLevelStarted("first", 2, true);
+    engine::Screen::setSize(540, 960);
+    engine::SceneManager::loadScene("main3d");
+    ASSERT_TRUE(stepUntil([this] { return board() && !level()->TouchLocked(); }));
+    stepSeconds(4.0f);
+    GameScript& game = *level();
+    const std::optional<float> hudBottom = hud()->TopControlsBottom();
+    ASSERT_TRUE(hudBottom.has_value());
+    ASSERT_LT(*hudBottom, 960.0f);
+
+    const Tessellation& b = *board();
+    const engine::Vec2 cell = b.CellSize();
+    const float top = screenOf(cellCentre(0, 0) + engine::Vec3(0.0f, cell.y / 2.0f, 0.0f)).y;
+    const float bottom =
+        screenOf(cellCentre(0, b.Height() - 1) - engine::Vec3(0.0f, cell.y / 2.0f, 0.0f)).y;
+    EXPECT_LE(top, *hudBottom);
+    EXPECT_GE(bottom, 0.0f);
+    // Every cell can be touched: nothing of the HUD lies over any of them.
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) {
+            SCOPED_TRACE(testing::Message() << "cell " << x << ", " << y);
+            const engine::Vec2 at = screenOf(cellCentre(x, y));
+            EXPECT_TRUE(engine::EventSystem::raycastAll(at).empty());
+            EXPECT_TRUE(game.hitBackPlane(at).has_value());
+        }
+}
+
 TEST_F(GameScriptSetupTest, ALevelStartReportsTheCollectionNumberAndKeepsTheRemoteInterval) {
     auto remote = std::make_shared<sdk::FakeRemoteConfig>();
     remote->values = {{"inter_timer", "0.5"}, {"inter_timer2", "0"}};

@@ -1,14 +1,13 @@
-// The level controller's tutorial hints and promo hand. They are GameScript's own members, kept
-// apart from the rest of the controller because they only watch the board and never change it:
-// on the first picture a looping demonstration of a drag that joins a group to a missing
-// neighbour, later a tap on the tile that hides the secret key until the player has found a
-// key once; and, for screen recordings, a hand that stands in for the cursor.
+// The tutorial pointer's two hints and the promo hand.
+#include "game/level/tutorial/TutorialDirector.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Platform.h"
 #include "game/core/Config.h"
 #include "game/core/Game.h"
 #include "game/core/User.h"
@@ -74,7 +73,7 @@ Vec3 lifted(const TileScript& tile) {
 
 } // namespace
 
-void GameScript::startPointerCoroutine() {
+void TutorialDirector::startPointerCoroutine() {
     // A special level decides on its own whether it teaches; otherwise the game's switch does.
     SpecialMode::Level* special = SpecialMode::Inst().Current();
     const std::optional<bool> tutorial =
@@ -83,11 +82,11 @@ void GameScript::startPointerCoroutine() {
         return;
     if (tutorial ? !*tutorial : !Game::TutorialEnabled)
         return;
-    if (const ::GameUI* ui = GameUI(); ui && ui->State() != ::GameUI::WindowState::None)
+    if (const ::GameUI* ui = mLevel.GameUI(); ui && ui->State() != ::GameUI::WindowState::None)
         return;
     if (mPointerCoroutine.running() || mHandCursor)
         return;
-    ::Tessellation* board = Tessellation();
+    ::Tessellation* board = mLevel.Tessellation();
     if (!board)
         return;
 
@@ -102,30 +101,30 @@ void GameScript::startPointerCoroutine() {
         TileScript* tile2 = nullptr;
         if (!board->findTutorStep2(3, tile1, tile2))
             return;
-        mPointerCoroutine = startSequence(pointerCoroutine(tile1, tile2));
+        mPointerCoroutine = mLevel.startSequence(pointerCoroutine(tile1, tile2));
         return;
     }
     if (mainMuseum && board->SecretKeyTile() && Game::User().TotalKeyCount() == 0)
-        mPointerCoroutine = startSequence(pointerTapCoroutine());
+        mPointerCoroutine = mLevel.startSequence(pointerTapCoroutine());
 }
 
-void GameScript::stopPointerCoroutine() {
+void TutorialDirector::stopPointerCoroutine() {
     if (mPointerCoroutine.running())
-        stopSequence(mPointerCoroutine);
+        mLevel.stopSequence(mPointerCoroutine);
     mPointerCoroutine.reset();
     destroyPointer();
 }
 
-void GameScript::destroyPointer() {
+void TutorialDirector::destroyPointer() {
     if (PointerScript* pointer = mCurrentPointer.get())
         GameObject::destroy(&pointer->gameObject());
     mCurrentPointer.reset();
 }
 
-engine::Task GameScript::pointerCoroutine(engine::Ref<TileScript> tile1,
-                                          engine::Ref<TileScript> tile2) {
+engine::Task TutorialDirector::pointerCoroutine(engine::Ref<TileScript> tile1,
+                                                engine::Ref<TileScript> tile2) {
     destroyPointer();
-    auto landed = tilesLanded(this);
+    auto landed = tilesLanded(&mLevel);
     co_await landed;
     mCurrentPointer = makePointer();
 
@@ -161,15 +160,15 @@ engine::Task GameScript::pointerCoroutine(engine::Ref<TileScript> tile1,
     }
 }
 
-engine::Task GameScript::pointerTapCoroutine() {
+engine::Task TutorialDirector::pointerTapCoroutine() {
     destroyPointer();
-    auto landed = tilesLanded(this);
+    auto landed = tilesLanded(&mLevel);
     co_await landed;
     mCurrentPointer = makePointer();
     PointerScript* pointer = mCurrentPointer.get();
     if (!pointer)
         co_return;
-    const ::Tessellation* board = Tessellation();
+    const ::Tessellation* board = mLevel.Tessellation();
     const TileScript* key = board ? board->SecretKeyTile() : nullptr;
     pointer->transform().setPosition(key ? key->transform().position() + TAP_OFFSET : TAP_FALLBACK);
 
@@ -199,9 +198,9 @@ engine::Task GameScript::pointerTapCoroutine() {
 // ---------------------------------------------------------------------------------------------
 // Promo hand
 
-void GameScript::showHand(int handId) {
+void TutorialDirector::showHand(int handId) {
     if (!mHandCursor) {
-        engine::Collider* plane = mBackPlaneCollider.get();
+        engine::Collider* plane = mLevel.BackPlaneCollider();
         GameObject* object =
             engine::instantiate(PromohandScript::TEMPLATE, plane ? &plane->transform() : nullptr);
         mHandCursor = object ? object->getComponent<PromohandScript>() : nullptr;
@@ -215,41 +214,45 @@ void GameScript::showHand(int handId) {
     }
     PromohandScript* hand = mHandCursor.get();
     hand->gameObject().setActive(handId > 0);
-    const float scale = HandScale();
+    // The hand stands in for the cursor in a recording: never both.
+    engine::Platform::setCursorVisible(handId <= 0);
+    const float scale = GameScript::HandScale();
     hand->transform().setLocalScale(Vec3(scale, scale, scale));
-    if (const ::Tessellation* board = Tessellation()) {
+    if (const ::Tessellation* board = mLevel.Tessellation()) {
         const engine::Vec2 bounds = board->GameBounds();
+        const Vec3 origin = mLevel.Origin();
         hand->transform().setLocalPosition(
-            Vec3(bounds.x - mOrigin.x, -bounds.y - mOrigin.y, -mOrigin.z));
+            Vec3(bounds.x - origin.x, -bounds.y - origin.y, -origin.z));
     }
     if (handId > 0)
         hand->setHandId(handId);
 }
 
-void GameScript::updateHandCursor() {
+void TutorialDirector::updateHandCursor() {
     PromohandScript* hand = mHandCursor.get();
     if (!hand || !hand->gameObject().activeInHierarchy())
         return;
     // The hit comes in the plane's own frame; back to the world through the plane, so the hand
     // stays under the cursor however the set-up turned or scaled the plane.
-    const engine::Collider* plane = mBackPlaneCollider.get();
-    if (const std::optional<Vec3> at = hitBackPlane(mInputHandler.Position()); at && plane)
+    const engine::Collider* plane = mLevel.BackPlaneCollider();
+    if (const std::optional<Vec3> at = mLevel.hitBackPlane(mLevel.InputHandler().Position());
+        at && plane)
         hand->transform().setPosition(plane->transform().transformPoint(*at));
 }
 
-void GameScript::pressHandCursor(bool pressed) {
+void TutorialDirector::pressHandCursor(bool pressed) {
     if (PromohandScript* hand = mHandCursor.get())
         pressed ? hand->down() : hand->up();
 }
 
-void GameScript::rescaleHandCursor(float delta) {
+void TutorialDirector::rescaleHandCursor(float delta) {
     PromohandScript* hand = mHandCursor.get();
     if (!hand)
         return;
-    const float scale = HandScale();
+    const float scale = GameScript::HandScale();
     if (delta > 0.0f ? scale >= HAND_SCALE_MAX : scale <= HAND_SCALE_MIN)
         return;
-    setHandScale(scale + delta);
-    const float now = HandScale();
+    GameScript::setHandScale(scale + delta);
+    const float now = GameScript::HandScale();
     hand->transform().setLocalScale(Vec3(now, now, now));
 }
