@@ -88,7 +88,12 @@ class GiftBoxTest : public GameScriptFixture {
   protected:
     void useScores(const std::vector<int>& scores) {
         Game::resetForTests();
-        engine::Resources::setMemory("config", withScores(scores));
+        // A second secret picture, so a secret level still has a closed one to give.
+        std::string config = withScores(scores);
+        const std::string secret = "<picture path=\"gfx/test_secret\" />";
+        config.replace(config.find(secret), secret.size(),
+                       secret + "\n      <picture path=\"gfx/test_secret_two\" />");
+        engine::Resources::setMemory("config", config);
         engine::Resources::setMemory("scenes/main3d", "<scene name=\"main3d\" />");
         Game::checkInit();
         auto backend = std::make_unique<HeldVideoAds>();
@@ -98,6 +103,9 @@ class GiftBoxTest : public GameScriptFixture {
     // Plays the level to its reward and collects it; answers the gift box window, if any.
     std::shared_ptr<GiftBoxWindow> finishToGiftBox() {
         startLevel();
+        return collectToGiftBox();
+    }
+    std::shared_ptr<GiftBoxWindow> collectToGiftBox() {
         level()->cheatComplete();
         EXPECT_TRUE(stepUntil(
             [this] { return hud() && hud()->State() == GameUI::WindowState::Reward; }, 600));
@@ -239,9 +247,10 @@ TEST_F(GiftBoxTest, SecretMuseumLevelsNeverOfferTheBoxNorItsIcon) {
     user.SecretMuseum().setFogged("hidden", 0, User::FoggedState::Opened);
     user.SecretMuseum().setSelected("hidden", 0);
     ASSERT_EQ(Game::CurrentGiftScore(), 100);
-    auto window = finishToGiftBox();
-    EXPECT_EQ(window, nullptr);
-    EXPECT_EQ(hud() ? hud()->PictureGift() : nullptr, nullptr);
+    startLevel();
+    ASSERT_NE(hud(), nullptr);
+    EXPECT_EQ(hud()->PictureGift(), nullptr);
+    EXPECT_EQ(collectToGiftBox(), nullptr);
     ASSERT_TRUE(stepUntil([this] { return level() == nullptr; }, 600));
     EXPECT_EQ(activeScene(), "gallery");
 }
