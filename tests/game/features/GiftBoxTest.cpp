@@ -158,6 +158,7 @@ TEST_F(GiftBoxTest, PartFilledBoxRisesFromPreviousToCurrentAndEndsTheLevelOnce) 
     GiftBoxScript* box = window->GiftBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->gameObject().transform().parent(), &level()->Camera()->transform());
+    EXPECT_TRUE(level()->SquareForbidden()); // the cross-promotion square stays away
     EXPECT_FALSE(box->Ready());
     stepSeconds(0.5f);
     EXPECT_FLOAT_EQ(box->Progress(), 0.4f);
