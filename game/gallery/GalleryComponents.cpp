@@ -9,6 +9,8 @@
 #include "game/gallery/GalleryShadowSnippet.h"
 #include "game/gallery/GalleryUI.h"
 #include "game/gallery/PlayReplayButtonScript.h"
+#include "game/gallery/RichCollectionItem.h"
+#include "game/gallery/SecretButtonScript.h"
 #include "game/gallery/TutorialPointerScript.h"
 
 using engine::ComponentRegistry;
@@ -25,4 +27,6 @@ void registerGalleryComponents() {
     ComponentRegistry::add<GalleryProgressBar>("GalleryProgressBar");
     ComponentRegistry::add<PlayReplayButtonScript>("PlayReplayButtonScript");
     ComponentRegistry::add<TutorialPointerScript>("TutorialPointerScript");
+    ComponentRegistry::add<RichCollectionItem>("RichCollectionItem");
+    ComponentRegistry::add<SecretButtonScript>("SecretButtonScript");
 }

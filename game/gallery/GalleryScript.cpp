@@ -314,21 +314,10 @@ void GalleryScript::start() {
     mCaption = startSequence(captionSequence());
     if (Game::SessionStarted) {
         Game::SessionStarted = false;
-        startSequence(sessionStartSequence());
+        startSequence(Analytics::sessionStartSequence());
     }
     Advertisement::init();
     startSequence(Advertisement::bannerSequence());
-}
-
-engine::Task GalleryScript::sessionStartSequence() {
-    co_await engine::endOfFrame();
-    co_await engine::nextFrame();
-    co_await engine::endOfFrame();
-    Analytics::sessionStarted();
-    if (!Game::GameLaunched) {
-        Game::GameLaunched = true;
-        Game::save();
-    }
 }
 
 void GalleryScript::onDestroy() {

@@ -143,7 +143,6 @@ class GalleryScript : public engine::Component {
     engine::Task flightSequence(int toSpot, float addSpeed, bool callDoAppear, bool hardLock);
     engine::Task zoomSequence(bool zoomOut);
     engine::Task captionSequence();
-    engine::Task sessionStartSequence();
 
     bool mZoomed = false;
     // The rig's x at touch-down: touch samples are taken relative to it.

@@ -26,10 +26,15 @@
 #include "game/features/rvmeter/RvMeterScript.h"
 #include "game/features/rvmeter/RvMeterWindow.h"
 #include "game/features/rvmeter/RvRewardBase.h"
+#include "game/gallery/CollectionsWindow.h"
 #include "game/gallery/GalleryPictureScript.h"
 #include "game/gallery/GalleryProgressBar.h"
 #include "game/gallery/GalleryScript.h"
+#include "game/gallery/InfoWindows.h"
+#include "game/gallery/LockedCollectionWindow.h"
 #include "game/gallery/PlayReplayButtonScript.h"
+#include "game/gallery/RichCollectionsWindow.h"
+#include "game/gallery/SecretButtonScript.h"
 #include "game/gallery/TutorialPointerScript.h"
 #include "game/level/GameScript.h"
 #include "game/services/Advertisement.h"
@@ -187,14 +192,15 @@ void GalleryUI::onCreate() {
     mMenuButton = componentAt<UIShowHide>(canvas, "menu_button");
     connect(canvas->find("menu_button"), &GalleryUI::handleMenuClick);
     mSecretButton = componentAt<UIShowHide>(canvas, "secret_button");
-    connect(canvas->find("secret_button"), &GalleryUI::handleSecretClick);
-    if (GameObject* secret = canvas->find("secret_button")) {
+    if (auto secret = componentAt<SecretButtonScript>(canvas, "secret_button"); secret.get()) {
         const Config::MuseumDesc* museum = Game::CurrentMuseumDesc();
-        const bool inSecret = museum && museum->Secret();
-        if (GameObject* home = secret->find("home"))
-            home->setActive(inSecret);
-        if (GameObject* gift = secret->find("gift"))
-            gift->setActive(!inSecret);
+        if (museum && museum->Secret())
+            secret->setHome();
+        else
+            secret->setGift();
+        secret->addListener([this] { handleSecretClick(); });
+    } else {
+        engine::Log::warning("gallery: no secret button");
     }
     mDailyMissionButton = componentAt<UIShowHide>(safe, "daily_mission_button");
     connect(safe->find("daily_mission_button"), &GalleryUI::handleDailyMissionClick);
@@ -580,6 +586,23 @@ void GalleryUI::handlePlayClick() {
     engine::SceneManager::loadScene(PlatformHelper::MainScene());
 }
 
+void GalleryUI::playUnlockedCollection() {
+    // The collection just unlocked is current; Play could replay the picture in front of the
+    // camera instead, so its first picture to restore is started directly.
+    const Config::CollectionDesc* collection = Game::CurrentCollectionDesc();
+    if (!collection || collection->PictureCount() == 0) {
+        handlePlayClick();
+        return;
+    }
+    User::Museum& museum = Game::User().CurrentMuseum();
+    const std::string& id = collection->CollectionId();
+    museum.setSelected(id, std::min(museum.getProgress(id), collection->PictureCount() - 1));
+    Game::save();
+    GameScript::FromStatic = false;
+    engine::Log::info("gallery: play the unlocked collection " + id);
+    engine::SceneManager::loadScene(PlatformHelper::MainScene());
+}
+
 void GalleryUI::handleSecretNextClick() {
     const Config::MuseumDesc* main = Game::MainMuseumDesc();
     if (!main || main->Collections().empty())
@@ -742,24 +765,40 @@ bool GalleryUI::windowMissing(const char* what, WindowState state) {
 }
 
 void GalleryUI::showGalleryPictureInfo(int pictureIndex) {
-    (void)pictureIndex;
-    windowMissing("picture info", WindowState::PictureInfo);
+    const GalleryScript* gallery = mGallery.get();
+    const Config::CollectionDesc* collection = gallery ? gallery->Collection() : nullptr;
+    if (!collection || pictureIndex < 0 || pictureIndex >= collection->PictureCount())
+        return;
+    const Config::PictureDesc* picture =
+        collection->Pictures()[static_cast<size_t>(pictureIndex)].get();
+    if (mWindows.open(std::make_shared<GalleryPictureInfoWindow>(picture),
+                      WindowState::PictureInfo))
+        showButtons(false, -1);
 }
 void GalleryUI::showMenu() {
-    windowMissing("collections", WindowState::Collections);
+    if (mWindows.open(std::make_shared<CollectionsWindow>(), WindowState::Collections))
+        showButtons(false, -1);
 }
 void GalleryUI::showRichCollections() {
-    windowMissing("rich collections", WindowState::RichCollections);
+    mRichWindow =
+        mWindows.open(std::make_shared<RichCollectionsWindow>(), WindowState::RichCollections);
+    if (mRichWindow)
+        showButtons(false, -1);
 }
 void GalleryUI::showLockedCollection(const Config::GameItemDesc* desc) {
-    (void)desc;
-    windowMissing("locked collection", WindowState::LockedCollection);
+    if (mWindows.open(std::make_shared<LockedCollectionWindow>(desc),
+                      WindowState::LockedCollection))
+        showButtons(false, -1);
 }
 void GalleryUI::showSecretGalleryLocked() {
-    windowMissing("secret gallery locked", WindowState::SecretGalleryLocked);
+    if (mWindows.open(std::make_shared<SecretGalleryLockedWindow>(),
+                      WindowState::SecretGalleryLocked))
+        showButtons(false, -1);
 }
 void GalleryUI::showWelcomeSecretGallery() {
-    windowMissing("secret gallery welcome", WindowState::WelcomeSecretGallery);
+    if (mWindows.open(std::make_shared<WelcomeSecretGalleryWindow>(),
+                      WindowState::WelcomeSecretGallery))
+        showButtons(false, -1);
 }
 // --- settings and rating windows (game/ui/settings) ---
 void GalleryUI::showCongratulations() {
@@ -796,9 +835,18 @@ void GalleryUI::onHide(WindowState closed, bool successfully) {
     const GalleryScript* gallery = mGallery.get();
     const int n = gallery ? gallery->getNearestSpot() : -1;
     switch (closed) {
+    case WindowState::RichCollections: {
+        const std::shared_ptr<RichCollectionsWindow> rich = std::move(mRichWindow);
+        if (const Config::GameItemDesc* picked = rich ? rich->Selection() : nullptr) {
+            showLockedCollection(picked);
+            if (State() != WindowState::None)
+                return;
+        }
+        break;
+    }
     case WindowState::LockedCollection:
         if (successfully)
-            handlePlayClick();
+            playUnlockedCollection();
         else
             showRichCollections();
         return;

@@ -134,6 +134,8 @@ class GalleryUI : public engine::Component, public WindowHostOwner {
     void handleMenuClick();
     void handleSecretClick();
     void handleSecretNextClick();
+    // After a locked collection was unlocked: its first picture to restore, at once.
+    void playUnlockedCollection();
     void handleDailyMissionClick() { showDailyMission(); }
     void handleSettingsClick() { showSettings(); }
     void handleLeftClick();
@@ -198,6 +200,8 @@ class GalleryUI : public engine::Component, public WindowHostOwner {
     std::vector<engine::Connection> mConnections;
     // The open meter window: its result decides what its close leads to.
     std::shared_ptr<class RvMeterWindow> mMeterWindow;
+    // The open rich collections window: the collection picked in it leads on.
+    std::shared_ptr<class RichCollectionsWindow> mRichWindow;
     Buttons mLastButtons;
     std::string mLabelKeyName;
 };

@@ -49,16 +49,6 @@ void playSound(SoundManager::Effect effect) {
     SoundManager::GetInstance().Play(effect);
 }
 
-std::string museumId() {
-    const Config::MuseumDesc* museum = Game::CurrentMuseumDesc();
-    return museum ? museum->MuseumId() : std::string();
-}
-
-std::string collectionId() {
-    const Config::CollectionDesc* collection = Game::CurrentCollectionDesc();
-    return collection ? collection->CollectionId() : std::string();
-}
-
 } // namespace
 
 GameScript::GameScript() = default;
@@ -159,7 +149,7 @@ void GameScript::onSceneStarted() {
                 ui->showNewCollection();
             Game::EventCollectionUnlocked.raise();
             // Analytics counts collections by their configured number, not by list position.
-            Analytics::collectionUnlocked(museumId(), collection->CollectionIndex(),
+            Analytics::collectionUnlocked(Analytics::museumId(), collection->CollectionIndex(),
                                           Game::InterstitialCount, Game::RewardedCount);
         }
         if (::GameUI* ui = GameUI())
@@ -173,8 +163,8 @@ void GameScript::onSceneStarted() {
         const bool replay = museum.getSelected(collection->CollectionId()) !=
                             museum.getProgress(collection->CollectionId());
         if (replay || secret || picture->IndexInWorld() != 0)
-            Analytics::levelOpened(museumId(), collection->CollectionId(), Analytics::levelId(),
-                                   replay ? true : secret);
+            Analytics::levelOpened(Analytics::museumId(), collection->CollectionId(),
+                                   Analytics::levelId(), replay ? true : secret);
     }
 
     Game::CurrentLevelTime = 0.0f;
@@ -185,21 +175,10 @@ void GameScript::onSceneStarted() {
 
     if (Game::SessionStarted) {
         Game::SessionStarted = false;
-        startSequence(sessionStartCoroutine());
+        startSequence(Analytics::sessionStartSequence());
     }
 
     mAds.start();
-}
-
-engine::Task GameScript::sessionStartCoroutine() {
-    co_await engine::endOfFrame();
-    co_await engine::nextFrame();
-    co_await engine::endOfFrame();
-    Analytics::sessionStarted();
-    if (!Game::GameLaunched) {
-        Game::GameLaunched = true;
-        Game::save();
-    }
 }
 
 void GameScript::onDestroy() {
@@ -450,7 +429,8 @@ void GameScript::handleTouchUp(std::optional<Vec3> wpcurr) {
 
 void GameScript::countMove() {
     if (Game::CurrentLevelMoves == 0)
-        Analytics::levelStarted(museumId(), collectionId(), Analytics::levelId());
+        Analytics::levelStarted(Analytics::museumId(), Analytics::collectionId(),
+                                Analytics::levelId());
     ++Game::CurrentLevelMoves;
     Game::EventTilesMoved.raise();
     mEvents.TilesMoved.raise();

@@ -258,7 +258,6 @@ class GameScript : public engine::Component {
     engine::Task startCoroutine();
     engine::Task flyInCoroutine();
     engine::Task bossZoomCoroutine();
-    engine::Task sessionStartCoroutine();
 
     void onSceneStarted();
     void completeByPlay();

@@ -36,20 +36,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-namespace {
-
-std::string museumId() {
-    const Config::MuseumDesc* museum = Game::CurrentMuseumDesc();
-    return museum ? museum->MuseumId() : std::string();
-}
-
-std::string collectionId() {
-    const Config::CollectionDesc* collection = Game::CurrentCollectionDesc();
-    return collection ? collection->CollectionId() : std::string();
-}
-
-} // namespace
-
 bool LevelEnding::advance(Phase next) {
     if (mPhase >= next)
         return false;
@@ -104,7 +90,7 @@ engine::Task LevelEnding::pictureCompleteCoroutine(bool skip) {
     const int level = Game::CurrentLevelIndex() + 1;
     for (const std::string& churn : mLevel.Churn().eventsAbove(Game::CurrentLevelMoves, level))
         Analytics::levelChurn(churn);
-    Analytics::levelComplete(museumId(), collectionId(), Analytics::levelId(),
+    Analytics::levelComplete(Analytics::museumId(), Analytics::collectionId(), Analytics::levelId(),
                              Game::CurrentLevelMoves, skip);
 
     if (GameObject* frame = mLevel.FinalFrame())
@@ -191,7 +177,8 @@ engine::Task LevelEnding::pulseCoroutine() {
     }
     co_await engine::nextFrame();
     mPulseCoroutine.reset();
-    Analytics::levelComplete(museumId(), collectionId(), Analytics::levelId(), 0, false);
+    Analytics::levelComplete(Analytics::museumId(), Analytics::collectionId(), Analytics::levelId(),
+                             0, false);
     if (advance(Phase::Recorded))
         recordResult({true, 0, false});
     mFlyOutCoroutine = mLevel.startSequence(flyOutCoroutine());
@@ -289,7 +276,7 @@ bool LevelEnding::recordResult(const Result& result) {
         user.CurrentMuseumId() == Config::MAIN_MUSEUM)
         user.incTotalProgress();
 
-    Analytics::levelFinished(museumId(), collectionId(), Analytics::levelId(),
+    Analytics::levelFinished(Analytics::museumId(), Analytics::collectionId(), Analytics::levelId(),
                              Game::CurrentLevelMoves);
 
     const Config::CollectionDesc* collection = Game::CurrentCollectionDesc();

@@ -102,6 +102,25 @@ std::string Analytics::levelId() {
 std::string Analytics::adLevelId() {
     return std::to_string(Game::CurrentLevelIndex());
 }
+std::string Analytics::museumId() {
+    const Config::MuseumDesc* museum = Game::CurrentMuseumDesc();
+    return museum ? museum->MuseumId() : std::string();
+}
+std::string Analytics::collectionId() {
+    const Config::CollectionDesc* collection = Game::CurrentCollectionDesc();
+    return collection ? collection->CollectionId() : std::string();
+}
+
+engine::Task Analytics::sessionStartSequence() {
+    co_await engine::endOfFrame();
+    co_await engine::nextFrame();
+    co_await engine::endOfFrame();
+    sessionStarted();
+    if (!Game::GameLaunched) {
+        Game::GameLaunched = true;
+        Game::save();
+    }
+}
 
 void Analytics::easyEvent(const string& eventId, const string& paramKey, const string& paramValue) {
     Log::info(logLine("Analytics event: ", eventId));

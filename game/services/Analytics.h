@@ -3,6 +3,8 @@
 // game waits on analytics or depends on it; before initAnalytics() the calls still log.
 #pragma once
 
+#include "engine/core/Sequence.h"
+
 #include "sdk/core/Properties.h"
 
 #include <memory>
@@ -106,6 +108,14 @@ class Analytics {
     // The level identifiers of the events: level events count from 1, ad events from 0.
     static std::string levelId();
     static std::string adLevelId();
+    // The current museum's and collection's identifiers; empty when there is none.
+    static std::string museumId();
+    static std::string collectionId();
+
+    // The first gallery or level scene of a session reports it and saves the one-time launch
+    // mark. Started by that scene's controller, so it ends with the scene; it waits a frame
+    // for the scene's own start-up to settle first.
+    static engine::Task sessionStartSequence();
 
     const std::vector<std::unique_ptr<AnalyticsInterface>>& backends() const { return mBackends; }
 

@@ -1,0 +1,69 @@
+// The gallery's small notices.
+#include "game/gallery/InfoWindows.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/Game.h"
+#include "game/core/Localization.h"
+#include "game/core/User.h"
+
+#include <string>
+
+void NewCollectionWindow::show() {
+    if (!createPanel(PANEL))
+        return;
+    const Config::CollectionDesc* current = Game::CurrentCollectionDesc();
+    const std::string id = current ? current->CollectionId() : "";
+    if (engine::GameObject* santa = findChild("santa"))
+        santa->setActive(id == "event.newyear");
+    connectButton("caption/close_button", [this] { handleCloseClick(); });
+    connectButton("ok_button", [this] { handleCloseClick(); });
+    setLocalizedText("caption/text", "newcollection.title");
+    setLocalizedText("caption/text_dark", "newcollection.title");
+    std::string text = Game::Loc().getString("newcollection.text");
+    const std::string title = Game::Loc().getString("coll." + id);
+    if (const size_t at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, title);
+    setText("body/text", text);
+    setLocalizedText("ok_button/text", "ok");
+    applyAppear(true, false);
+}
+
+void WelcomeSecretGalleryWindow::show() {
+    if (!createPanel(PANEL))
+        return;
+    connectButton("caption/close_button", [this] { handleCloseClick(); });
+    connectButton("ok_button", [this] { handleCloseClick(); });
+    setLocalizedText("caption/text", "secretgallery.welcome.title");
+    setLocalizedText("caption/text_dark", "secretgallery.welcome.title");
+    setLocalizedText("body/text", "secretgallery.welcome.text");
+    setLocalizedText("ok_button/text", "ok");
+    applyAppear(true, false);
+}
+
+void SecretGalleryLockedWindow::show() {
+    if (!createPanel(PANEL))
+        return;
+    connectButton("caption/close_button", [this] { handleCloseClick(); });
+    connectButton("ok_button", [this] { handleCloseClick(); });
+    setLocalizedText("caption/text", "secretgallery.locked.title");
+    setLocalizedText("caption/text_dark", "secretgallery.locked.title");
+    setLocalizedText("body/text", "secretgallery.locked.text");
+    setLocalizedText("ok_button/text", "ok");
+    applyAppear(true, false);
+}
+
+void GalleryPictureInfoWindow::show() {
+    if (!mPictureDesc || !createPanel(PANEL))
+        return;
+    connectButton("caption/close_button", [this] { handleCloseClick(); });
+    setLocalizedText("caption/text", "pictureinfo.title");
+    setLocalizedText("caption/text_dark", "pictureinfo.title");
+    // The credits come from the language files, so they read in the player's language.
+    const std::string f = mPictureDesc->FileName();
+    setLocalizedText("body/author", f + ".author");
+    setLocalizedText("body/title", f + ".name");
+    setLocalizedText("body/year", f + ".year");
+    connectButton("ok_button", [this] { handleOkClick(); });
+    setLocalizedText("ok_button/text", "gotit");
+    applyAppear(true, false);
+}
