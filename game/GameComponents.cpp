@@ -5,6 +5,8 @@
 
 #include "game/core/CoreGameComponents.h"
 #include "game/features/FeaturesComponents.h"
+#include "game/features/chests/ChestsComponents.h"
+#include "game/features/giftbox/GiftBoxComponents.h"
 #include "game/features/shop/ShopComponents.h"
 #include "game/gallery/GalleryComponents.h"
 #include "game/level/LevelComponents.h"
@@ -29,4 +31,6 @@ void registerGameComponents() {
     registerFeaturesComponents();
     registerShopComponents();
     registerSettingsComponents();
+    registerChestsComponents();
+    registerGiftBoxComponents();
 }
