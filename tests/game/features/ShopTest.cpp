@@ -9,6 +9,7 @@
 #include "game/features/shop/ShopUI.h"
 #include "game/features/shop/ShopUITutorial.h"
 #include "game/features/shop/UpgradeButtonScript.h"
+#include "game/gallery/GalleryPictureScript.h"
 
 #include <fstream>
 #include <set>
@@ -352,4 +353,35 @@ TEST_F(ShopScene, AFlickCarriesThePageOnASlowDragDoesNot) {
     EXPECT_EQ(ui->getNearestPage(), 1);
     EXPECT_FALSE(ui->PagePoint(1)->gameObject().find("dis")->activeSelf());
     EXPECT_TRUE(ui->PagePoint(0)->gameObject().find("dis")->activeSelf());
+}
+
+TEST_F(ShopScene, TheChosenFrameHangsOnTheWallAtHome) {
+    engine::Resources::removeMemory("scenes/gallery");
+    openShop(100);
+    ui->handleUnlockClick();
+    finishUnlock();
+    const int won = ui->LastUnlocked();
+    ui->handleFrameClick(won);
+    // The shop's own picture shows it at once.
+    GameObject* shopPicture = GameObject::findInScene(ShopScript::PICTURE);
+    ASSERT_NE(shopPicture, nullptr);
+    EXPECT_EQ(shopPicture->getComponent<GalleryPictureScript>()->ShownFrame(), won - 1);
+    ui->handleHomeClick();
+    step(3);
+    GameObject* object = GameObject::findInScene("gallery");
+    mGallery = object ? object->getComponent<GalleryScript>() : nullptr;
+    ASSERT_NE(mGallery, nullptr);
+    ASSERT_FALSE(mGallery->Pictures.empty());
+    EXPECT_EQ(mGallery->Pictures[0].get()->ShownFrame(), won - 1); // value n shows frame n
+}
+
+TEST_F(ShopScene, AVideoThatAnswersAfterTheShopIsGoneGrantsNothing) {
+    openShop(0);
+    ui->handleAdsClick();
+    ASSERT_EQ(ads->videos.size(), 1u);
+    engine::SceneManager::loadScene("gallery"); // the stand-in
+    step(3);
+    ads->videos.front()(true);
+    step(10);
+    EXPECT_EQ(Game::User().getUnlockedFrameCount(), 0);
 }
