@@ -103,7 +103,6 @@ void UpgradeButtonScript::setGold(int value) {
         if (engine::Image* image = mRoundShopButtonImage.get())
             image->gameObject().setActive(false);
     }
-    setAlpha(mAlpha);
 }
 
 void UpgradeButtonScript::setVideo() {
@@ -116,7 +115,6 @@ void UpgradeButtonScript::setVideo() {
         if (engine::Image* background = mBackground.get())
             background->setColor(engine::Color(1.0f, 1.0f, 1.0f, background->color().a));
     }
-    setAlpha(mAlpha);
 }
 
 void UpgradeButtonScript::setAlpha(float alpha) {
