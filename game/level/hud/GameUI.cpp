@@ -20,6 +20,8 @@
 #include "game/core/User.h"
 #include "game/features/missions/DailyMissionWindow.h"
 #include "game/features/rvmeter/RvMeterScript.h"
+#include "game/gallery/InfoWindows.h"
+#include "game/gallery/PhotoWindow.h"
 #include "game/level/GameScript.h"
 #include "game/level/ProgressBar.h"
 #include "game/level/SpecialMode.h"
@@ -656,10 +658,11 @@ void GameUI::showCheat() {
     unavailableWindow("the developer panel");
 }
 void GameUI::showPhoto() {
-    unavailableWindow("the photo window");
+    mWindows.open(std::make_shared<PhotoWindow>(), WindowState::Photo, modalBackdrop());
 }
 void GameUI::showNewCollection() {
-    unavailableWindow("the new collection window");
+    mWindows.open(std::make_shared<NewCollectionWindow>(), WindowState::NewCollection,
+                  modalBackdrop());
 }
 void GameUI::showRateUs() {
     unavailableWindow("the rating window");
