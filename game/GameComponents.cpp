@@ -13,6 +13,7 @@
 #include "game/services/ServicesComponents.h"
 #include "game/startup/StartupComponents.h"
 #include "game/ui/UiFrameworkComponents.h"
+#include "game/ui/settings/SettingsComponents.h"
 
 void registerGameComponents() {
     registerCoreGameComponents();
@@ -25,4 +26,5 @@ void registerGameComponents() {
     registerServicesComponents();
     registerGalleryComponents();
     registerFeaturesComponents();
+    registerSettingsComponents();
 }

@@ -1,7 +1,8 @@
 // A small static server for the browser game's site folder (build-web/site): only on the
 // loopback address, it hands out each file's precompressed copy (.br or .gz, as the browser
-// accepts) with its Content-Encoding. Usage: node web/serve.mjs DIR [PORT]; PORT 0 picks a
-// free one. Prints "serving DIR at http://127.0.0.1:PORT/" once it listens.
+// accepts) with its Content-Encoding, and answers a revalidation of an unchanged file with 304
+// (the service worker copies the game's files out of the HTTP cache that way).
+// Usage: node web/serve.mjs DIR [PORT]; PORT 0 picks a free one. Prints "serving DIR at http://127.0.0.1:PORT/" once it listens.
 import { createServer } from 'node:http';
 import { stat, readFile } from 'node:fs/promises';
 import { join, normalize, extname, resolve, sep } from 'node:path';
@@ -33,14 +34,23 @@ export function startServer(root, port = 0) {
         if (encoding && !new RegExp(`\\b${encoding}\\b`).test(accepts)) continue;
         const info = await stat(file + suffix).catch(() => null);
         if (!info || !info.isFile()) continue;
+        // no-cache: always asked again, but a copy the browser holds comes back as a 304.
+        const etag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}${suffix}"`;
         const headers = {
           'Content-Type': type,
-          'Content-Length': info.size,
           'Cache-Control': 'no-cache',
+          ETag: etag,
           Vary: 'Accept-Encoding',
         };
         if (encoding) headers['Content-Encoding'] = encoding;
-        res.writeHead(200, headers);
+        if (String(req.headers['if-none-match'] || '').split(/\s*,\s*/).includes(etag)) {
+          res.writeHead(304, headers).end();
+          return;
+        }
+        headers['Content-Length'] = info.size;
+        // Set one by one, so a listener (the browser tests) can read them back.
+        for (const [name, value] of Object.entries(headers)) res.setHeader(name, value);
+        res.writeHead(200);
         res.end(req.method === 'HEAD' ? undefined : await readFile(file + suffix));
         return;
       }

@@ -18,6 +18,7 @@ struct Request {
     std::string name;
     SceneManager::LoadMode mode = SceneManager::LoadMode::Single;
     bool unload = false;
+    std::function<void()> betweenScenes;
 };
 struct ManagerState {
     std::vector<std::unique_ptr<Scene>> scenes;
@@ -77,6 +78,8 @@ void load(const Request& request) {
         while (!s.scenes.empty())
             unloadNow(s.scenes.back().get());
     }
+    if (request.betweenScenes)
+        request.betweenScenes();
     s.scenes.push_back(std::make_unique<Scene>(request.name));
     Scene* scene = s.scenes.back().get();
     if (request.mode == SceneManager::LoadMode::Single || !s.active)
@@ -92,11 +95,15 @@ void load(const Request& request) {
 } // namespace
 
 void SceneManager::loadScene(std::string name, LoadMode mode) {
-    state().pending.push_back({std::move(name), mode, false});
+    state().pending.push_back({std::move(name), mode, false, {}});
+}
+
+void SceneManager::loadScene(std::string name, std::function<void()> betweenScenes) {
+    state().pending.push_back({std::move(name), LoadMode::Single, false, std::move(betweenScenes)});
 }
 
 void SceneManager::unloadScene(std::string name) {
-    state().pending.push_back({std::move(name), LoadMode::Single, true});
+    state().pending.push_back({std::move(name), LoadMode::Single, true, {}});
 }
 
 Scene* SceneManager::activeScene() {

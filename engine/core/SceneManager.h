@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ class SceneManager {
     // Additive keeps them. A scene whose resource is missing or unreadable is logged and not
     // loaded (a Single load then keeps the current scenes).
     static void loadScene(std::string name, LoadMode mode = LoadMode::Single);
+    // A Single load that runs `betweenScenes` once the old scenes are gone and before the new
+    // one is built: for state the old scenes' objects may still point into (a new game
+    // replacing the content they were made from). A load that fails before unloading (no
+    // such scene) does not run it.
+    static void loadScene(std::string name, std::function<void()> betweenScenes);
     // Queues the unloading of a loaded scene by name.
     static void unloadScene(std::string name);
 

@@ -3,6 +3,7 @@
 #include "engine/platform/Platform.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 
 #include <atomic>
 #include <cctype>
@@ -20,6 +21,15 @@ Platform::UrlHandler& handler() {
 Platform::FileHandler& fileHandler() {
     static Platform::FileHandler h;
     return h;
+}
+
+struct CursorState {
+    bool visible = true;
+    Platform::CursorHandler handler;
+};
+CursorState& cursor() {
+    static CursorState c;
+    return c;
 }
 
 std::atomic<bool>& quitFlag() {
@@ -110,6 +120,33 @@ bool Platform::deliverFilePath(const std::string& path) {
     return deliverFile(slash == std::string::npos ? path : path.substr(slash + 1),
                        std::move(bytes));
 }
+
+void Platform::setCursorVisible(bool visible) {
+    CursorState& c = cursor();
+    if (c.visible == visible)
+        return;
+    c.visible = visible;
+    if (c.handler)
+        c.handler(visible);
+}
+
+bool Platform::cursorVisible() {
+    return cursor().visible;
+}
+
+void Platform::setCursorHandler(CursorHandler handler) {
+    CursorState& c = cursor();
+    c.handler = std::move(handler);
+    if (c.handler)
+        c.handler(c.visible);
+}
+
+namespace {
+const StaticState::Registration cursorRegistration{"Platform cursor", StaticState::Stage::Platform,
+                                                   [] { cursor() = CursorState{}; }};
+const StaticState::Registration fileRegistration{"Platform files", StaticState::Stage::Platform,
+                                                 [] { fileHandler() = nullptr; }};
+} // namespace
 
 void Platform::requestQuit() {
     quitFlag() = true;

@@ -1,5 +1,6 @@
 // What the game asks of the operating system beyond the window: opening a web page in the
-// system browser and ending the run. Each platform folder implements it.
+// system browser, showing or hiding the system cursor and ending the run. Each platform folder
+// implements it.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,15 @@ class Platform {
     // larger than MAX_FILE_BYTES, is delivered empty so the game can say so.
     static bool deliverFilePath(const std::string& path);
     static constexpr size_t MAX_FILE_BYTES = 64u * 1024u * 1024u;
+
+    // The system cursor over the game's window: shown by default. The switch is kept here, so
+    // a window made later (or none, headless) starts the way the game last asked; the
+    // platform's window installs what applies it (SDL, the web canvas).
+    static void setCursorVisible(bool visible);
+    static bool cursorVisible();
+    using CursorHandler = std::function<void(bool visible)>;
+    // Installing a handler applies the current state to it at once.
+    static void setCursorHandler(CursorHandler handler);
 
     static void requestQuit();
     static bool quitRequested();

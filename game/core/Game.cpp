@@ -7,6 +7,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/io/Storage.h"
 #include "engine/io/Xml.h"
+#include "game/core/LanguageSetting.h"
 #include "game/core/Localization.h"
 #include "game/core/SaveSections.h"
 #include "game/core/SoundSettings.h"
@@ -263,8 +264,8 @@ void Game::checkInit() {
         return;
     owned().localization = std::make_unique<::Localization>();
     owned().localization->load();
-    owned().localization->selectLanguage(
-        ::Localization::languageForSystem(engine::Device::systemLanguage()));
+    // The player's own choice, else the device's language.
+    owned().localization->selectLanguage(LanguageSetting::effectiveLanguage());
     owned().user = std::make_unique<::User>();
     if (Cheats) {
         cheatComplete();

@@ -66,6 +66,11 @@ void Localization::selectLanguage(std::string_view name) {
         mCurrentLanguage = &it->second;
 }
 
+const Localization::Language* Localization::language(std::string_view name) const {
+    const auto it = mLanguages.find(name);
+    return it == mLanguages.end() ? nullptr : &it->second;
+}
+
 std::string Localization::languageForSystem(std::string_view systemLanguage) {
     const std::string code = XUtils::toLower(XUtils::trim(systemLanguage)).substr(0, 2);
     if (code == "fr" || code == "de" || code == "ru")

@@ -41,6 +41,8 @@ class Localization {
     const Language* CurrentLanguage() const { return mCurrentLanguage; }
     const std::vector<std::string>& LocKeys() const { return mLocKeys; }
     bool hasLanguage(std::string_view name) const;
+    // A loaded language by name, nullptr when it is not loaded.
+    const Language* language(std::string_view name) const;
 
   private:
     std::vector<std::string> mLocKeys{"en", "ru", "de", "fr"};

@@ -39,6 +39,8 @@
 #include "game/services/Advertisement.h"
 #include "game/ui/UIFaderScript.h"
 #include "game/ui/UIShowHide.h"
+#include "game/ui/settings/CongratulationsWindow.h"
+#include "game/ui/settings/SettingsWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -792,8 +794,10 @@ void GalleryUI::showWelcomeSecretGallery() {
                       WindowState::WelcomeSecretGallery))
         showButtons(false, -1);
 }
+// --- settings and rating windows (game/ui/settings) ---
 void GalleryUI::showCongratulations() {
-    windowMissing("congratulations", WindowState::Congratulations);
+    if (CongratulationsWindow::open(mWindows, WindowState::Congratulations))
+        showButtons(false, -1);
 }
 void GalleryUI::showNotEnoughGold() {
     windowMissing("not enough gold", WindowState::NotEnoughGold);
@@ -815,8 +819,10 @@ void GalleryUI::showRvReward(std::shared_ptr<UIWindow> rewardWindow) {
     mWindows.open(std::move(rewardWindow), WindowState::RvReward);
 }
 void GalleryUI::showSettings() {
-    windowMissing("settings", WindowState::Settings);
+    if (SettingsWindow::open(mWindows, WindowState::Settings))
+        showButtons(false, -1);
 }
+// --- end of settings and rating windows ---
 
 void GalleryUI::onHide(WindowState closed, bool successfully) {
     // What the window leads to; when nothing else opens, the host lowers the backdrop.

@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/BaseRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -105,6 +106,8 @@ void GameScript::onCreate() {
         if (bossFrame)
             bossFrame->setActive(false);
     }
+    // A promo hand of the last level may have hidden it.
+    engine::Platform::setCursorVisible(true);
     if (GameObject* square = GameObject::findInScene("plinkora_square_rect"))
         mPlinkoraSquareRect = square->rectTransform();
     // A square shown over the last reward would cover this level's tiles and take their touches.

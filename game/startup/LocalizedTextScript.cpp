@@ -3,6 +3,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
+#include "game/core/LanguageSetting.h"
 #include "game/core/Localization.h"
 
 std::optional<std::string> LocalizedTextScript::lookUp(std::string_view key) {
@@ -19,6 +20,15 @@ std::optional<std::string> LocalizedTextScript::lookUp(std::string_view key) {
 }
 
 void LocalizedTextScript::start() {
+    apply();
+    mLanguageChanged = LanguageSetting::OnChanged.subscribe([this] { apply(); });
+}
+
+void LocalizedTextScript::onDestroy() {
+    mLanguageChanged.disconnect();
+}
+
+void LocalizedTextScript::apply() {
     if (auto* text = getComponent<engine::Text>())
         if (std::optional<std::string> localized = lookUp(key))
             text->setText(*localized);

@@ -8,9 +8,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
+#include "game/core/LanguageSetting.h"
 #include "game/core/Localization.h"
 #include "game/ui/AppearLerp.h"
 #include "game/ui/UIAffector.h"
+
+#include <algorithm>
 
 void UIWindow::FuncOnHide::add(Handler handler) {
     if (handler)
@@ -125,5 +128,25 @@ engine::Text* UIWindow::setText(std::string_view path, std::string text) {
 }
 
 engine::Text* UIWindow::setLocalizedText(std::string_view path, std::string_view key) {
-    return setText(path, Game::Loc().getString(key));
+    engine::Text* text = setText(path, Game::Loc().getString(key));
+    if (!text)
+        return nullptr;
+    auto same = [path](const auto& entry) { return entry.first == path; };
+    auto it = std::find_if(mKeyedTexts.begin(), mKeyedTexts.end(), same);
+    if (it != mKeyedTexts.end())
+        it->second = std::string(key);
+    else
+        mKeyedTexts.emplace_back(std::string(path), std::string(key));
+    if (!mLanguageChanged.connected())
+        mLanguageChanged = LanguageSetting::OnChanged.subscribe(guard([this] { relabel(); }));
+    return text;
+}
+
+void UIWindow::relabel() {
+    const std::vector<std::pair<std::string, std::string>> texts = mKeyedTexts;
+    for (const auto& [path, key] : texts)
+        if (engine::GameObject* object = findChild(path))
+            if (auto* label = object->getComponent<engine::Text>())
+                label->setText(Game::Loc().getString(key));
+    onLanguageChanged();
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -97,9 +98,15 @@ class UIWindow : public std::enable_shared_from_this<UIWindow> {
     engine::Button* connectButton(std::string_view path, std::function<void()> handler);
     // Fills the text at `path`; with a key, from the current language.
     engine::Text* setText(std::string_view path, std::string text);
+    // Remembers the key: the text follows a change of language while the window is open.
     engine::Text* setLocalizedText(std::string_view path, std::string_view key);
+    // After the language changed and the keyed texts were set again: for texts a window
+    // composes itself (a value put into a pattern).
+    virtual void onLanguageChanged() {}
 
   private:
+    void relabel();
+
     // Marks the window closed; false when it already was.
     bool close();
 
@@ -110,4 +117,7 @@ class UIWindow : public std::enable_shared_from_this<UIWindow> {
     // Shared with the guarded callbacks: false once the window is closed or gone.
     std::shared_ptr<bool> mOpen;
     std::vector<engine::Connection> mConnections;
+    // The texts set from keys, by path, and the subscription that sets them again.
+    std::vector<std::pair<std::string, std::string>> mKeyedTexts;
+    engine::Connection mLanguageChanged;
 };

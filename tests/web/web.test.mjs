@@ -277,3 +277,60 @@ test('a desktop window shows the game in a 540x960 column that the mouse plays',
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test('on a phone network the level comes from a small first package, and the next visit starts offline', async () => {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  page.lines = [];
+  page.on('console', (m) => page.lines.push(m.text()));
+  // What the server sends, counted as it goes out (the page's and the service worker's).
+  let sent = 0;
+  const count = (req, res) => res.on('finish', () => (sent += Number(res.getHeader('content-length') || 0)));
+  server.on('request', count);
+  try {
+    // 9 Mbit/s down, 20 ms round trip.
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 20, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8,
+    });
+    // The floor first: one painting on a WebGL2 canvas, over the same network.
+    await page.goto(base + 'floor/');
+    await page.waitForFunction(() => window.floorFirstFrameMs !== undefined, null, { timeout: 60_000 });
+    const floor = await page.evaluate(() => window.floorFirstFrameMs);
+    const floorBytes = sent;
+    sent = 0;
+    await page.goto(base + '?scene=main3d');
+    await page.waitForFunction(() => window.fresco && window.fresco.firstFrameMs !== undefined, null, { timeout: 60_000 });
+    const bytesBefore = sent;
+    const firstFrame = await page.evaluate(() => window.fresco.firstFrameMs);
+    console.log(`web, 9 Mbit/s and 20 ms: first frame ${Math.round(firstFrame)} ms after page load ` +
+      `(${(firstFrame / floor).toFixed(1)}x the floor's ${Math.round(floor)} ms), ` +
+      `${(bytesBefore / 1048576).toFixed(2)} MiB sent before it (the floor: ${(floorBytes / 1048576).toFixed(2)} MiB)`);
+    // The other collections' paintings follow, into the game's files.
+    await page.waitForFunction(() => window.frescoPaintings !== 'loading', null, { timeout: 120_000 });
+    assert.equal(await page.evaluate(() => window.frescoPaintings), 'ready');
+    for (const file of ['/assets/gfx/jpg/hokusai_wave.jpg', '/assets/gamegfx/gallery_wall_01.png'])
+      assert.ok(await page.evaluate((f) => window.FS.analyzePath(f).exists, file), `${file} did not arrive`);
+    assert.ok(bytesBefore < sent / 2, `${bytesBefore} of ${sent} bytes came before the first frame`);
+    // The service worker keeps everything; the next visit needs no network.
+    const kept = async () => page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return !!(r && r.active && navigator.serviceWorker.controller &&
+        (await (await caches.open('fresco-v1')).keys()).length >= 9);
+    });
+    for (const end = Date.now() + 60_000; !(await kept()); await page.waitForTimeout(250))
+      assert.ok(Date.now() < end, 'the service worker did not keep the game\'s files');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await context.setOffline(true);
+    const sentOnline = sent;
+    await page.reload();
+    await page.waitForFunction(() => window.fresco && window.fresco.firstFrameMs !== undefined, null, { timeout: 60_000 });
+    console.log(`web, second visit offline: first frame ${Math.round(await page.evaluate(() => window.fresco.firstFrameMs))} ms after page load`);
+    await waitForLine(page, /^level ready: /, 60_000);
+    assert.equal(sent, sentOnline, 'the offline visit reached the server');
+  } finally {
+    server.off('request', count);
+    await context.close();
+  }
+});

@@ -235,6 +235,8 @@ int SdlPlatform::run(const Platform::RunSettings& settings) {
     Input::setMouseAsTouch(true);
     Input::setTouchSupported(SDL_GetNumTouchDevices() > 0);
     Platform::setUrlHandler(&Platform::launchBrowser);
+    Platform::setCursorHandler(
+        [](bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); });
 
     std::unique_ptr<SdlAudioBackend> audio = SdlAudioBackend::open();
     SdlAudioBackend* audioDevice = audio.get();
@@ -289,6 +291,7 @@ int SdlPlatform::run(const Platform::RunSettings& settings) {
     FrameRenderer::uninstall();
     FrameRenderer::shutdownGL();
     Platform::setUrlHandler(nullptr);
+    Platform::setCursorHandler(nullptr);
     AudioMixer::instance().setBackend(nullptr);
     window.close();
     SDL_Quit();

@@ -1,6 +1,7 @@
 // Opening a web page from the browser game: a new tab, which keeps the game's page alive and
-// gives the opened page no handle back to it.
+// gives the opened page no handle back to it. And the pointer over the canvas, shown or hidden.
 #include "engine/platform/Platform.h"
+#include "engine/platform/web/WebPlatform.h"
 
 #include "engine/core/Log.h"
 
@@ -19,9 +20,18 @@ EM_JS(int, fresco_open_tab, (const char* url), {
         return 0;
     }
 });
+
+EM_JS(void, fresco_canvas_cursor, (int visible), {
+    if (Module['canvas'])
+        Module['canvas'].style.cursor = visible ? '' : 'none';
+});
 // clang-format on
 
 } // namespace
+
+void installWebCursor() {
+    Platform::setCursorHandler([](bool visible) { fresco_canvas_cursor(visible ? 1 : 0); });
+}
 
 bool Platform::launchBrowser(const std::string& url) {
     if (!isOpenableUrl(url))

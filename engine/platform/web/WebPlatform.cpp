@@ -444,6 +444,7 @@ void WebPlatform::run(const Platform::RunSettings& settings, std::function<void(
     s.settings = settings;
     s.startGame = std::move(startGame);
     Platform::setUrlHandler(&Platform::launchBrowser);
+    installWebCursor();
     fresco_storage_mount(Storage::dataDir().c_str());
     emscripten_set_main_loop(frame, 0, 1);
 }

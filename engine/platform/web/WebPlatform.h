@@ -30,4 +30,7 @@ class WebPlatform {
     static constexpr const char* CANVAS = "#canvas";
 };
 
+// Hands the cursor switch to the canvas's CSS (WebBrowser.cpp).
+void installWebCursor();
+
 } // namespace engine

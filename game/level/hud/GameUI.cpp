@@ -40,6 +40,8 @@
 #include "game/ui/UIFaderScript.h"
 #include "game/ui/UIShowHide.h"
 #include "game/ui/UIWindow.h"
+#include "game/ui/settings/CheatWindow.h"
+#include "game/ui/settings/RateUsWindow.h"
 
 #include <algorithm>
 #include <limits>
@@ -655,7 +657,7 @@ void GameUI::unavailableWindow(const char* name) {
 }
 
 void GameUI::showCheat() {
-    unavailableWindow("the developer panel");
+    mWindows.open(std::make_shared<CheatWindow>(this), WindowState::Cheat, modalBackdrop());
 }
 void GameUI::showPhoto() {
     mWindows.open(std::make_shared<PhotoWindow>(), WindowState::Photo, modalBackdrop());
@@ -665,7 +667,14 @@ void GameUI::showNewCollection() {
                   modalBackdrop());
 }
 void GameUI::showRateUs() {
-    unavailableWindow("the rating window");
+    RateUsWindow::open(mWindows, WindowState::RateUs, modalBackdrop());
+}
+
+void GameUI::onHide(WindowState closed, UIWindow& window, bool successfully) {
+    if (closed == WindowState::Cheat && static_cast<CheatWindow&>(window).RequestPhoto())
+        showPhoto();
+    else if (closed == WindowState::RateUs && successfully)
+        PlatformHelper::showSystemRateRequest();
 }
 void GameUI::showDailyMission() {
     DailyMissionWindow::open(mWindows, WindowState::DailyMission);

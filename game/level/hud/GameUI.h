@@ -199,10 +199,11 @@ class GameUI : public engine::Component, public WindowHostOwner {
     engine::Ref<engine::Text> mGoldBarText;
     engine::Ref<PulseScript> mGoldBarPulse;
     engine::Ref<::SafeAreaScript> mSafeAreaScript;
-    // No window of the level hands over to another (the developer panel, which would open its
-    // photo, is not part of this build), so a close needs nothing beyond what the host does:
-    // the backdrop comes down.
-    WindowHost<WindowState> mWindows;
+    // A close hands over only from the developer panel (to the photo picker) and from an
+    // agreed rating (to the review); otherwise the host takes the backdrop down.
+    void onHide(WindowState closed, UIWindow& window, bool successfully);
+    WindowHost<WindowState> mWindows{
+        [this](WindowState closed, UIWindow& window, bool ok) { onHide(closed, window, ok); }};
     engine::Ref<UIShowHide> mPlayButton;
     engine::Ref<engine::Animator> mSpecialEndLevelButton;
     engine::Ref<engine::Text> mSpecialGreeting;

@@ -9,12 +9,14 @@
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
 #include "game/core/Localization.h"
+#include "game/core/PlatformHelper.h"
 #include "game/features/rvmeter/RvMeterScript.h"
 #include "game/level/hud/GameUI.h"
 #include "game/level/hud/HudText.h"
 #include "game/level/hud/PulseScript.h"
 #include "game/services/Advertisement.h"
 #include "game/ui/ShowRaycastWithDelay.h"
+#include "game/ui/settings/RateUsWindow.h"
 
 #include <algorithm>
 #include <limits>
@@ -110,12 +112,25 @@ void RewardWindow::show() {
 
     applyAppear(true, false);
 
-    // The rate prompt would go here on the seventh picture; it is offered once the rating
-    // window exists (until then the flag stays clear, so the offer is not lost).
+    // The seventh picture asks for a rating, once per installation.
+    if (picture && picture->IndexInWorld() == RATE_US_PICTURE && !Game::RateUsShown) {
+        Game::RateUsShown = true;
+        auto rate = std::make_shared<RateUsWindow>();
+        rate->show();
+        if (rate->CurrentPanel()) {
+            setOverlap(rate);
+            std::weak_ptr<UIWindow> weak = weak_from_this();
+            rate->OnHide() += [weak](bool successfully) {
+                if (auto self = std::static_pointer_cast<RewardWindow>(weak.lock()))
+                    self->handleOverlapHide(successfully);
+            };
+        }
+    }
 }
 
 void RewardWindow::handleOverlapHide(bool successfully) {
-    (void)successfully;
+    if (successfully && dynamic_cast<RateUsWindow*>(Overlap()))
+        PlatformHelper::showSystemRateRequest();
     setOverlap(nullptr);
 }
 

@@ -48,6 +48,8 @@ class RewardWindow : public UIWindow {
 
     static constexpr const char* PANEL = "ui/dialog_reward_pref";
     static constexpr const char* VIDEO_PLACE = "RV_MultiplyVictory";
+    // The picture (its index in the world) whose reward offers the rating.
+    static constexpr int RATE_US_PICTURE = 6;
 
   private:
     // Both buttons stop taking taps and their idle animations freeze.

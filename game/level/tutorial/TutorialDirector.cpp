@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Platform.h"
 #include "game/core/Config.h"
 #include "game/core/Game.h"
 #include "game/core/User.h"
@@ -213,6 +214,8 @@ void TutorialDirector::showHand(int handId) {
     }
     PromohandScript* hand = mHandCursor.get();
     hand->gameObject().setActive(handId > 0);
+    // The hand stands in for the cursor in a recording: never both.
+    engine::Platform::setCursorVisible(handId <= 0);
     const float scale = GameScript::HandScale();
     hand->transform().setLocalScale(Vec3(scale, scale, scale));
     if (const ::Tessellation* board = mLevel.Tessellation()) {

@@ -69,6 +69,29 @@ TEST_F(SceneManagerTest, LoadsAreDeferredAndReplaceOrAdd) {
     EXPECT_EQ(loaded, (std::vector<std::string>{"a", "b", "b"}));
 }
 
+TEST_F(SceneManagerTest, ABetweenScenesStepRunsWithTheOldSceneGoneAndBeforeTheNewOne) {
+    SceneManager::loadScene("a");
+    frames(1);
+    Ref<GameObject> hud(GameObject::findInScene("hud"));
+    std::vector<std::string> seen;
+    SceneManager::loadScene("b", [&] {
+        seen.push_back(hud ? "old scene alive" : "old scene gone");
+        seen.push_back(GameObject::findInScene("board") ? "new scene built"
+                                                        : "new scene not built");
+    });
+    frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"old scene gone", "new scene not built"}));
+    EXPECT_NE(GameObject::findInScene("board"), nullptr);
+
+    // A load that fails keeps the current scene, whose objects the step must not pull from
+    // under: it does not run.
+    bool ran = false;
+    SceneManager::loadScene("missing", [&] { ran = true; });
+    frames(1);
+    EXPECT_FALSE(ran);
+    EXPECT_NE(GameObject::findInScene("board"), nullptr);
+}
+
 TEST_F(SceneManagerTest, DontDestroyOnLoadSurvivesReplacement) {
     GameObject* keeper = GameObject::create("keeper");
     GameObject* child = GameObject::create("child", &keeper->transform());

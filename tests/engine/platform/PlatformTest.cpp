@@ -2,6 +2,9 @@
 // and addresses that could be read as options or other schemes are refused.
 #include "engine/platform/Platform.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,4 +55,21 @@ TEST(Platform, OpenUrlGoesToTheHandler) {
     EXPECT_EQ(opened, "https://fresco.example/privacy");
     EXPECT_TRUE(log.contains("open url: https://fresco.example/privacy"));
     Platform::setUrlHandler(nullptr);
+}
+
+TEST(Platform, TheCursorSwitchReachesTheWindowMadeBeforeOrAfterIt) {
+    StaticState::resetStage(StaticState::Stage::Platform);
+    EXPECT_TRUE(Platform::cursorVisible());
+    Platform::setCursorVisible(false); // no window yet (headless): only remembered
+    std::vector<bool> applied;
+    Platform::setCursorHandler([&](bool visible) { applied.push_back(visible); });
+    Platform::setCursorVisible(false); // unchanged: the window is not asked again
+    Platform::setCursorVisible(true);
+    EXPECT_EQ(applied, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(Platform::cursorVisible());
+    Platform::setCursorHandler(nullptr);
+    Platform::setCursorVisible(false);
+    EXPECT_EQ(applied.size(), 2u);
+    StaticState::resetStage(StaticState::Stage::Platform);
+    EXPECT_TRUE(Platform::cursorVisible());
 }

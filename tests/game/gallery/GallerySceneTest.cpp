@@ -319,6 +319,9 @@ TEST_F(GalleryFixture, WindowsHideTheControlsAndTheirCloseBringsThemBack) {
         {"daily missions", &GalleryUI::handleDailyMissionClick,
          GalleryUI::WindowState::DailyMission},
         {"the meter", &GalleryUI::handleRvMeterClick, GalleryUI::WindowState::RvMeter},
+        {"settings", &GalleryUI::handleSettingsClick, GalleryUI::WindowState::Settings},
+        {"congratulations", &GalleryUI::showCongratulations,
+         GalleryUI::WindowState::Congratulations},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,7 +342,7 @@ TEST_F(GalleryFixture, WindowsHideTheControlsAndTheirCloseBringsThemBack) {
         EXPECT_TRUE(mGallery->Interactable());
     }
     // A window of a later feature opens nothing and leaves the gallery usable.
-    ui->handleSettingsClick();
+    ui->showNotEnoughGold();
     EXPECT_EQ(ui->State(), GalleryUI::WindowState::None);
     EXPECT_TRUE(mGallery->Interactable());
 }

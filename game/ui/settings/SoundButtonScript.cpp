@@ -1,0 +1,48 @@
+// The two-state button.
+#include "game/ui/settings/SoundButtonScript.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+
+namespace {
+engine::Button* buttonAt(engine::GameObject& root, const char* name) {
+    engine::GameObject* object = root.find(name);
+    auto* button = object ? object->getComponent<engine::Button>() : nullptr;
+    if (!button)
+        engine::Log::warning(
+            engine::logLine("SoundButtonScript: no button ", name, " under ", root.name()));
+    return button;
+}
+} // namespace
+
+void SoundButtonScript::onCreate() {
+    mOn = buttonAt(gameObject(), "on");
+    mOff = buttonAt(gameObject(), "off");
+}
+
+void SoundButtonScript::onDestroy() {
+    mConnections.clear();
+}
+
+void SoundButtonScript::setOn() {
+    if (auto* on = mOn.get())
+        on->gameObject().setActive(true);
+    if (auto* off = mOff.get())
+        off->gameObject().setActive(false);
+}
+
+void SoundButtonScript::setOff() {
+    if (auto* on = mOn.get())
+        on->gameObject().setActive(false);
+    if (auto* off = mOff.get())
+        off->gameObject().setActive(true);
+}
+
+void SoundButtonScript::addListener(std::function<void()> call) {
+    if (!call)
+        return;
+    for (auto* button : {mOn.get(), mOff.get()})
+        if (button)
+            mConnections.push_back(button->onClick().subscribe(call));
+}
