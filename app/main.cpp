@@ -94,6 +94,12 @@ int main(int argc, char** argv) {
     engine::Platform::setFileHandler([](const std::string& name, std::vector<uint8_t> bytes) {
         PlayerPhoto::offer(name, std::move(bytes));
     });
+    // Set only now: a developer flag present while the game first initializes would replace
+    // the player's progress with a finished game.
+    if (options->cheats) {
+        Game::Cheats = true;
+        engine::Log::info("developer panel: 25 taps on the level's hidden button");
+    }
     engine::Log::info("fresco initialized");
     engine::SceneManager::loadScene(options->scene);
     if (options->autoplay || !options->autoplayVideo.empty())

@@ -1,10 +1,10 @@
 // Memory over a long run on OpenGL ES: a boss picture at 12 x 21 per board (four boards, 1,008
 // tiles) played by the autoplay bot for 10,000 engine frames on an offscreen GL context, the
 // level started again whenever the bot finishes it. Prints the process's peak and resident
-// memory after 1,000 and after 10,000 frames, so a leak on the GL path (buffers made anew,
-// textures uploaded twice, a cache that never lets go) shows as the second figure growing
-// past the first. Not a Google Benchmark: one long run, figures on stdout; scripts/bench runs
-// it beside the floor program. Options: --frames N (default 10000).
+// memory every 1,000 frames, so a leak on the GL path (buffers made anew, textures uploaded
+// twice, a cache that never lets go) shows as the figures growing after the first. Not a
+// Google Benchmark: one long run, figures on stdout; scripts/bench runs it beside the floor
+// program. Options: --frames N (default 10000).
 #include "app/Autoplay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
             selectBoss(*boss);
             engine::SceneManager::loadScene("main3d");
         }
-        if (frame == 1000 || frame == frames) {
+        if (frame % 1000 == 0 || frame == frames) {
             double peak = 0, resident = 0;
             memory(peak, resident);
             std::printf("after %6ld GL frames: peak %7.1f MiB, resident %7.1f MiB (%ld drawn, "
