@@ -32,6 +32,17 @@ void NewCollectionWindow::show() {
         text.replace(at, 3, title);
     setText("body/text", text);
     setLocalizedText("ok_button/text", "ok");
+    if (engine::GameObject* banner = findChild("banner")) {
+        auto* raw = banner->getComponent<engine::RawImage>();
+        std::shared_ptr<engine::Texture> texture =
+            current && !current->Banner().empty()
+                ? engine::Texture::load("gfx/banner/" + current->Banner())
+                : nullptr;
+        if (raw && texture)
+            raw->setTexture(std::move(texture));
+        else
+            banner->setActive(false);
+    }
     applyAppear(true, false);
 }
 
