@@ -202,7 +202,9 @@ TEST_F(CollectionsWindowsTest, GoldUnlockSpendsOnceAndStartsTheCollection) {
     step(2);
     auto* locked = window<LockedCollectionWindow>();
     ASSERT_NE(locked, nullptr);
-    // Two taps in the same frame, before the window is gone.
+    // Two taps in the same frame, before the window is gone. The first one closes it and the
+    // host lets go of it, so the test holds it for the second tap as its button would.
+    const std::shared_ptr<UIWindow> keep = ui()->Windows().CurrentWindowHandle();
     locked->handleUnlockClick();
     locked->handleUnlockClick();
     EXPECT_EQ(Game::User().Gold(), 700);
