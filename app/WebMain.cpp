@@ -15,6 +15,7 @@
 #include "engine/platform/web/WebPlatform.h"
 #include "game/GameComponents.h"
 #include "game/core/Game.h"
+#include "game/gallery/PlayerPhoto.h"
 #include "sdk/Services.h"
 
 #include <emscripten.h>
@@ -56,6 +57,10 @@ int main(int argc, char** argv) {
         registerGameComponents();
         sdk::Services::installForRun(false);
         Game::checkInit();
+        // Photos the player hands the game (dropped on the window, chosen in the page).
+        engine::Platform::setFileHandler([](const std::string& name, std::vector<uint8_t> bytes) {
+            PlayerPhoto::offer(name, std::move(bytes));
+        });
         engine::Log::info("fresco initialized");
         engine::SceneManager::loadScene(options.scene);
         if (options.autoplay)

@@ -17,6 +17,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/GameComponents.h"
 #include "game/core/Game.h"
+#include "game/gallery/PlayerPhoto.h"
 #include "sdk/Services.h"
 
 #include <cstdio>
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
     sdk::Services::installForRun(options->headless);
     // The game's state exists before any scene's component asks for it.
     Game::checkInit();
+    // Photos the player hands the game (dropped on the window, chosen in the page).
+    engine::Platform::setFileHandler([](const std::string& name, std::vector<uint8_t> bytes) {
+        PlayerPhoto::offer(name, std::move(bytes));
+    });
     // Set only now: a developer flag present while the game first initializes would replace
     // the player's progress with a finished game.
     if (options->cheats) {

@@ -7,12 +7,19 @@
 
 #include <atomic>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 
 namespace engine {
 namespace {
 
 Platform::UrlHandler& handler() {
     static Platform::UrlHandler h;
+    return h;
+}
+
+Platform::FileHandler& fileHandler() {
+    static Platform::FileHandler h;
     return h;
 }
 
@@ -80,6 +87,40 @@ void Platform::setUrlHandler(UrlHandler h) {
     handler() = std::move(h);
 }
 
+void Platform::setFileHandler(FileHandler h) {
+    fileHandler() = std::move(h);
+}
+
+bool Platform::deliverFile(const std::string& name, std::vector<uint8_t> bytes) {
+    if (!fileHandler()) {
+        Log::info(logLine("file ", name, " ignored: nothing takes files"));
+        return false;
+    }
+    // A copy: the handler may replace itself.
+    FileHandler h = fileHandler();
+    h(name, std::move(bytes));
+    return true;
+}
+
+bool Platform::deliverFilePath(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > MAX_FILE_BYTES) {
+        Log::warning(logLine("file ", path, error ? ": cannot be read" : ": too large to read"));
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        bytes.resize(static_cast<size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+            Log::warning(logLine("file ", path, ": cannot be read"));
+            bytes.clear();
+        }
+    }
+    const size_t slash = path.find_last_of("/\\");
+    return deliverFile(slash == std::string::npos ? path : path.substr(slash + 1),
+                       std::move(bytes));
+}
+
 void Platform::setCursorVisible(bool visible) {
     CursorState& c = cursor();
     if (c.visible == visible)
@@ -103,6 +144,8 @@ void Platform::setCursorHandler(CursorHandler handler) {
 namespace {
 const StaticState::Registration cursorRegistration{"Platform cursor", StaticState::Stage::Platform,
                                                    [] { cursor() = CursorState{}; }};
+const StaticState::Registration fileRegistration{"Platform files", StaticState::Stage::Platform,
+                                                 [] { fileHandler() = nullptr; }};
 } // namespace
 
 void Platform::requestQuit() {

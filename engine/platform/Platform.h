@@ -3,6 +3,7 @@
 // implements it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,17 @@ class Platform {
     static void setUrlHandler(UrlHandler handler);
     // Starts the command of openUrlCommand as a detached process.
     static bool launchBrowser(const std::string& url);
+
+    // A file the player hands the game: dropped onto the desktop window or chosen with the
+    // page's file picker. The bytes arrive whole; `name` is for messages only.
+    using FileHandler = std::function<void(const std::string& name, std::vector<uint8_t> bytes)>;
+    static void setFileHandler(FileHandler handler);
+    // Passes a file on to the handler; false when none is installed.
+    static bool deliverFile(const std::string& name, std::vector<uint8_t> bytes);
+    // Reads a dropped file from disk and delivers it. A file that cannot be read, or is
+    // larger than MAX_FILE_BYTES, is delivered empty so the game can say so.
+    static bool deliverFilePath(const std::string& path);
+    static constexpr size_t MAX_FILE_BYTES = 64u * 1024u * 1024u;
 
     // The system cursor over the game's window: shown by default. The switch is kept here, so
     // a window made later (or none, headless) starts the way the game last asked; the

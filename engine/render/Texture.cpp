@@ -91,6 +91,15 @@ std::shared_ptr<Texture> Texture::decode(std::span<const uint8_t> bytes, std::st
     return texture;
 }
 
+bool Texture::probe(std::span<const uint8_t> bytes, int& width, int& height) {
+    width = height = 0;
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX))
+        return false;
+    int channels = 0;
+    return stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                 static_cast<int>(bytes.size()), &width, &height, &channels) != 0;
+}
+
 std::shared_ptr<Texture> Texture::fromBytes(std::span<const uint8_t> bytes, std::string_view name) {
     return decode(bytes, name);
 }

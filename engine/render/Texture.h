@@ -34,6 +34,9 @@ class Texture {
     // JPEG or PNG; nullptr (logged with `name`) when the bytes are not an image we can read.
     static std::shared_ptr<Texture> fromBytes(std::span<const uint8_t> bytes,
                                               std::string_view name = "bytes");
+    // The size an image's header announces, without decoding it; false when the bytes are not
+    // a JPEG or PNG.
+    static bool probe(std::span<const uint8_t> bytes, int& width, int& height);
     // RGBA8, rows top first; nullptr (logged) when the size and the data disagree.
     static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> rgba);
     // Coverage only (a glyph atlas): white pixels carrying the given alpha.

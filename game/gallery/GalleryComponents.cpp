@@ -8,7 +8,9 @@
 #include "game/gallery/GalleryScript.h"
 #include "game/gallery/GalleryShadowSnippet.h"
 #include "game/gallery/GalleryUI.h"
+#include "game/gallery/PhotoSceneUI.h"
 #include "game/gallery/PlayReplayButtonScript.h"
+#include "game/gallery/PlayerPhoto.h"
 #include "game/gallery/RichCollectionItem.h"
 #include "game/gallery/SecretButtonScript.h"
 #include "game/gallery/TutorialPointerScript.h"
@@ -29,4 +31,6 @@ void registerGalleryComponents() {
     ComponentRegistry::add<TutorialPointerScript>("TutorialPointerScript");
     ComponentRegistry::add<RichCollectionItem>("RichCollectionItem");
     ComponentRegistry::add<SecretButtonScript>("SecretButtonScript");
+    ComponentRegistry::add<PhotoMessageScript>("PhotoMessageScript");
+    ComponentRegistry::add<PhotoSceneUI>("PhotoSceneUI");
 }

@@ -2,9 +2,16 @@
 #include "game/gallery/InfoWindows.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/RawImage.h"
 #include "game/core/Game.h"
 #include "game/core/Localization.h"
+#include "game/core/TextureLoader.h"
 #include "game/core/User.h"
+
+#include <algorithm>
+#include <memory>
 
 #include <string>
 
@@ -25,6 +32,17 @@ void NewCollectionWindow::show() {
         text.replace(at, 3, title);
     setText("body/text", text);
     setLocalizedText("ok_button/text", "ok");
+    if (engine::GameObject* banner = findChild("banner")) {
+        auto* raw = banner->getComponent<engine::RawImage>();
+        std::shared_ptr<engine::Texture> texture =
+            current && !current->Banner().empty()
+                ? engine::Texture::load("gfx/banner/" + current->Banner())
+                : nullptr;
+        if (raw && texture)
+            raw->setTexture(std::move(texture));
+        else
+            banner->setActive(false);
+    }
     applyAppear(true, false);
 }
 
@@ -65,5 +83,22 @@ void GalleryPictureInfoWindow::show() {
     setLocalizedText("body/year", f + ".year");
     connectButton("ok_button", [this] { handleOkClick(); });
     setLocalizedText("ok_button/text", "gotit");
+    // The painting itself, as large as its box allows in its own shape.
+    if (engine::GameObject* picture = findChild("body/picture")) {
+        auto* raw = picture->getComponent<engine::RawImage>();
+        engine::RectTransform* rect = picture->rectTransform();
+        std::shared_ptr<engine::Texture> texture =
+            TextureLoader::GetTextureFromGfx(mPictureDesc->Path());
+        if (raw && rect && texture && texture->width() > 0 && texture->height() > 0) {
+            const engine::Vec2 box = rect->sizeDelta();
+            const float scale = std::min(box.x / static_cast<float>(texture->width()),
+                                         box.y / static_cast<float>(texture->height()));
+            rect->setSizeDelta(engine::Vec2(static_cast<float>(texture->width()) * scale,
+                                            static_cast<float>(texture->height()) * scale));
+            raw->setTexture(std::move(texture));
+        } else {
+            picture->setActive(false);
+        }
+    }
     applyAppear(true, false);
 }

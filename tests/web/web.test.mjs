@@ -4,7 +4,7 @@
 // FRESCO_WEB_SITE names the built site (default build-web/site), CHROMIUM the browser.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -190,6 +190,19 @@ test('links open in a new tab, and only web and mail addresses', async () => {
     assert.equal(await open(refused), 0, JSON.stringify(refused));
   assert.equal(context.pages().length, 2);
   await waitForLine(page, /open url refused: javascript:alert\(1\)/, 1_000);
+  await context.close();
+});
+
+test('a photo chosen in the file picker is played; a file that is not a picture is refused', async () => {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context, '?scene=gallery');
+  await page.setInputFiles('#photo-input', { name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('just text') });
+  await waitForLine(page, /^warning: photo notes\.txt refused: photo\.notimage/, 10_000);
+  const jpeg = readFileSync(resolve(ROOT, 'assets/gfx/cheatphoto/photo_sunset.jpg'));
+  await page.setInputFiles('#photo-input', { name: 'sunset.jpg', mimeType: 'image/jpeg', buffer: jpeg });
+  await waitForLine(page, /^photo sunset\.jpg: 720x1280, played as the next level/, 10_000);
+  await waitForLine(page, /^scene loaded: main3d/, 20_000);
+  assert.deepEqual(page.errors, []);
   await context.close();
 });
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/FrameRenderer.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/sdl/Screenshot.h"
 #include "engine/platform/sdl/SdlAudioBackend.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -138,6 +139,13 @@ bool pumpEvents(Viewport& viewport, const SdlWindow& window, SdlAudioBackend* au
                 const KeyCode key = SdlPlatform::keyFromSdl(e.key.keysym.sym);
                 if (key != KeyCode::None)
                     Input::reportKey(key, e.type == SDL_KEYDOWN);
+            }
+            break;
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                const std::string path(e.drop.file);
+                SDL_free(e.drop.file);
+                Platform::deliverFilePath(path);
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:

@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/io/Storage.h"
 #include "engine/platform/FrameRenderer.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/web/OpenAlAudioBackend.h"
 
 #include <emscripten.h>
@@ -17,7 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -447,3 +450,13 @@ void WebPlatform::run(const Platform::RunSettings& settings, std::function<void(
 }
 
 } // namespace engine
+
+// The page's file picker hands the chosen file's bytes here (copied into the module's memory
+// by web/shell.html, which frees them afterwards).
+extern "C" EMSCRIPTEN_KEEPALIVE int fresco_open_file(const char* name, const uint8_t* data,
+                                                     int size) {
+    std::vector<uint8_t> bytes;
+    if (data && size > 0 && static_cast<size_t>(size) <= engine::Platform::MAX_FILE_BYTES)
+        bytes.assign(data, data + size);
+    return engine::Platform::deliverFile(name ? name : "photo", std::move(bytes)) ? 1 : 0;
+}

@@ -22,6 +22,8 @@
 #include "game/features/giftbox/PictureGiftIconScript.h"
 #include "game/features/missions/DailyMissionWindow.h"
 #include "game/features/rvmeter/RvMeterScript.h"
+#include "game/gallery/InfoWindows.h"
+#include "game/gallery/PhotoWindow.h"
 #include "game/level/GameScript.h"
 #include "game/level/ProgressBar.h"
 #include "game/level/SpecialMode.h"
@@ -664,10 +666,11 @@ void GameUI::showCheat() {
     mWindows.open(std::make_shared<CheatWindow>(this), WindowState::Cheat, modalBackdrop());
 }
 void GameUI::showPhoto() {
-    unavailableWindow("the photo window");
+    mWindows.open(std::make_shared<PhotoWindow>(), WindowState::Photo, modalBackdrop());
 }
 void GameUI::showNewCollection() {
-    unavailableWindow("the new collection window");
+    mWindows.open(std::make_shared<NewCollectionWindow>(), WindowState::NewCollection,
+                  modalBackdrop());
 }
 void GameUI::showRateUs() {
     RateUsWindow::open(mWindows, WindowState::RateUs, modalBackdrop());

@@ -4,6 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -72,4 +76,26 @@ TEST(Platform, TheCursorSwitchReachesTheWindowMadeBeforeOrAfterIt) {
     EXPECT_EQ(applied.size(), 2u);
     StaticState::resetStage(StaticState::Stage::Platform);
     EXPECT_TRUE(Platform::cursorVisible());
+}
+
+TEST(Platform, ADroppedFileReachesTheGameWholeAndAnUnreadableOneEmpty) {
+    StaticState::resetStage(StaticState::Stage::Platform);
+    const std::string path = ::testing::TempDir() + "fresco_dropped.jpg";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "JPEG?";
+    }
+    std::vector<std::pair<std::string, size_t>> got;
+    EXPECT_FALSE(Platform::deliverFilePath(path)); // nobody takes files yet
+    Platform::setFileHandler([&](const std::string& name, std::vector<uint8_t> bytes) {
+        got.emplace_back(name, bytes.size());
+    });
+    EXPECT_TRUE(Platform::deliverFilePath(path));
+    EXPECT_TRUE(Platform::deliverFilePath(path + ".missing"));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], std::make_pair(std::string("fresco_dropped.jpg"), size_t{5}));
+    EXPECT_EQ(got[1], std::make_pair(std::string("fresco_dropped.jpg.missing"), size_t{0}));
+    StaticState::resetStage(StaticState::Stage::Platform);
+    EXPECT_FALSE(Platform::deliverFile("x", {}));
+    std::remove(path.c_str());
 }

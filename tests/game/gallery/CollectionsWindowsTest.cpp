@@ -6,6 +6,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/core/Localization.h"
 #include "game/gallery/CollectionsWindow.h"
@@ -201,7 +202,9 @@ TEST_F(CollectionsWindowsTest, GoldUnlockSpendsOnceAndStartsTheCollection) {
     step(2);
     auto* locked = window<LockedCollectionWindow>();
     ASSERT_NE(locked, nullptr);
-    // Two taps in the same frame, before the window is gone.
+    // Two taps in the same frame, before the window is gone. The first one closes it and the
+    // host lets go of it, so the test holds it for the second tap as its button would.
+    const std::shared_ptr<UIWindow> keep = ui()->Windows().CurrentWindowHandle();
     locked->handleUnlockClick();
     locked->handleUnlockClick();
     EXPECT_EQ(Game::User().Gold(), 700);
@@ -356,4 +359,54 @@ TEST_F(CollectionsWindowsTest, CreditsComeFromTheLanguageFiles) {
     EXPECT_EQ(text("body/title"), "Un");
     EXPECT_EQ(text("body/author"), "Peintre");
     EXPECT_EQ(text("body/year"), "1890");
+}
+
+TEST_F(CollectionsWindowsTest, TheCardListScrollsByWheelAndByFinger) {
+    restore("first", 1);
+    open("first", 1);
+    ui()->handleMenuClick();
+    step(60);
+    auto* rich = window<RichCollectionsWindow>();
+    ASSERT_NE(rich, nullptr);
+    engine::RectTransform* content = rich->Scroll()->content();
+    const float start = content->anchoredPosition().y;
+    // The three cards of the test museum fit the view: a pull moves the list, and it springs
+    // back once let go.
+    engine::Input::setMousePresent(true);
+    engine::Input::reportMouseMove({270, 480});
+    engine::Input::reportMouseWheel({0, -3});
+    step(2);
+    EXPECT_GT(content->anchoredPosition().y, start + 20.0f);
+    step(120);
+    EXPECT_NEAR(content->anchoredPosition().y, start, 1.0f);
+    down({270, 300});
+    for (int i = 1; i <= 10; ++i)
+        move({270, 300.0f + 20.0f * static_cast<float>(i)});
+    EXPECT_GT(content->anchoredPosition().y, start + 20.0f);
+    up({270, 500});
+    step(120);
+    EXPECT_NEAR(content->anchoredPosition().y, start, 1.0f);
+}
+
+TEST_F(CollectionsWindowsTest, TheSecretButtonWelcomesOnceAndSaysWhenThereIsNothingToShow) {
+    restore("first", 1);
+    open("first", 1);
+    ui()->handleSecretClick();
+    step(2);
+    ASSERT_NE(window<SecretGalleryLockedWindow>(), nullptr);
+    press(window<SecretGalleryLockedWindow>(), "ok_button");
+
+    Game::User().SecretMuseum().setFogged("hidden", 0, User::FoggedState::Opened);
+    ui()->handleSecretClick();
+    step(3);
+    ASSERT_EQ(Game::User().CurrentMuseum().MuseumId(), "mainsecret");
+    EXPECT_NE(window<WelcomeSecretGalleryWindow>(), nullptr);
+    press(window<WelcomeSecretGalleryWindow>(), "ok_button");
+    // Back in the main museum and in again: no second welcome.
+    ui()->handleSecretClick();
+    step(3);
+    ui()->handleSecretClick();
+    step(3);
+    EXPECT_EQ(Game::User().CurrentMuseum().MuseumId(), "mainsecret");
+    EXPECT_EQ(ui()->State(), GalleryUI::WindowState::None);
 }

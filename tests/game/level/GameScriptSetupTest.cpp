@@ -211,8 +211,13 @@ TEST_F(GameScriptSetupTest, ALevelStartReportsTheCollectionNumberAndKeepsTheRemo
     Game::User().MainMuseum().setUnlocked("second", true);
     Game::User().setCurrentCollectionId("second");
     engine::LogCapture log;
-    startLevel();
+    engine::SceneManager::loadScene("level_test");
+    step(2);
+    ASSERT_NE(level(), nullptr);
     EXPECT_EQ(log.count("Analytics collection_unlocked: 2"), 1) << log.text();
+    // The new collection is announced first.
+    ASSERT_NE(level()->GameUI(), nullptr);
+    EXPECT_EQ(level()->GameUI()->State(), ::GameUI::WindowState::NewCollection);
     EXPECT_EQ(GameScript::InterTimer(), 0.5f);
     Game::AgressiveAds = true;
     EXPECT_EQ(GameScript::InterTimer(), 0.0f);

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/gallery/PhotoWindow.h"
 #include "game/level/GameScriptFixture.h"
 #include "game/level/tutorial/PromohandScript.h"
 
@@ -173,10 +174,9 @@ TEST_F(CheatWindowTest, NewGameMakesTheNewPlayerOnlyOnceTheLevelIsGone) {
 TEST_F(CheatWindowTest, ClosingWithAPhotoRequestedHandsOverToThePhotoPicker) {
     startLevel();
     openPanel();
-    engine::LogCapture log;
     press("photo_button");
-    EXPECT_TRUE(log.contains("the photo window")) << log.text();
-    EXPECT_EQ(hud()->State(), GameUI::WindowState::None);
+    EXPECT_EQ(hud()->State(), GameUI::WindowState::Photo);
+    ASSERT_NE(dynamic_cast<PhotoWindow*>(hud()->Windows().CurrentWindow()), nullptr);
 }
 
 } // namespace
