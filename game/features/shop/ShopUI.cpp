@@ -281,6 +281,11 @@ void ShopUI::update(float dt) {
     if (mMouseDown && !down && !mScrollToCoroutine.running() && mSetUp)
         scrollToNearestPage();
     mMouseDown = down;
+    // A video that finishes loading while the shop is open makes its button usable.
+    if (mSetUp && !Unlocking() && !mVideoPending && !mScrollToCoroutine.running())
+        if (engine::Button* ads = mAdsButton.get();
+            ads && ads->isActiveAndEnabled() && ads->interactable() != videoReady())
+            updateUnlockButtonsInteractable(getNearestPage());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -385,3 +385,12 @@ TEST_F(ShopScene, AVideoThatAnswersAfterTheShopIsGoneGrantsNothing) {
     step(10);
     EXPECT_EQ(Game::User().getUnlockedFrameCount(), 0);
 }
+
+TEST_F(ShopScene, TheVideoButtonWaitsForAVideo) {
+    ads->ready = false;
+    openShop(0);
+    EXPECT_FALSE(ui->AdsButton()->interactable());
+    ads->ready = true;
+    step();
+    EXPECT_TRUE(ui->AdsButton()->interactable());
+}
