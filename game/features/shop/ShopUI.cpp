@@ -448,7 +448,9 @@ void ShopUI::handleFrameClick(int frameIndex) {
         stopSequence(mPointerHomeCoroutine);
         mPointerHomeCoroutine = startSequence(showPointerHomeCoroutine());
     }
-    if (mTutorialHoldsPages) {
+    // Applying the tutorial's new frame ends its hold on the pages (before its unlock, "no
+    // frame" does not).
+    if (mTutorialHoldsPages && user.getUnlockedFrameCount() > 0) {
         mTutorialHoldsPages = false;
         if (!Unlocking())
             setPagePointsInteractable(true);

@@ -281,6 +281,9 @@ TEST_F(ShopScene, FirstVisitTutorialLeadsUnlockFrameHome) {
     EXPECT_FALSE(ui->ScrollView()->horizontal());
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(ui->PagePoint(i)->interactable());
+    ui->handleNoFrameClick(); // "no frame" first does not end the tutorial's hold
+    EXPECT_FALSE(ui->PagePoint(0)->interactable());
+    ui->handleFrameClick(2);
 
     ui->handleUnlockClick();
     finishUnlock();
