@@ -18,6 +18,8 @@
 #include "game/core/Game.h"
 #include "game/core/PlatformHelper.h"
 #include "game/core/User.h"
+#include "game/features/chests/ChestRoomScript.h"
+#include "game/features/chests/ChestScript.h"
 #include "game/features/rvmeter/RvMeterScript.h"
 #include "game/gallery/GalleryScript.h"
 #include "game/level/GameScript.h"
@@ -185,6 +187,12 @@ void Autoplay::update(float dt) {
         playLevel(*level);
         return;
     }
+    if (GameObject* roomObject = GameObject::findInScene("room"))
+        if (auto* room = roomObject->getComponent<ChestRoomScript>()) {
+            mIdleFrames = 0;
+            useChestRoom(*room);
+            return;
+        }
     mLevelCounted = false;
     mMovesBefore = -1;
     mNoProgressFrames = 0;
@@ -363,12 +371,13 @@ bool Autoplay::tapWindowButton() {
             mVideoPanel = panel;
             mVideoTries = 0;
         }
-        if (GameObject* video = panel->find(AutoplayButtons::VIDEO);
-            mVideoTries < VIDEO_TRIES && tappable(video)) {
-            if (settledTap(video))
-                ++mVideoTries;
-            return true;
-        }
+        for (const char* path : AutoplayButtons::VIDEO)
+            if (GameObject* video = panel->find(path);
+                mVideoTries < VIDEO_TRIES && tappable(video)) {
+                if (settledTap(video))
+                    ++mVideoTries;
+                return true;
+            }
     }
     if (panel)
         for (const char* path : AutoplayButtons::WINDOW)
@@ -467,6 +476,35 @@ bool Autoplay::hubButtonUnderFader() const {
             return true;
     }
     return false;
+}
+
+void Autoplay::useChestRoom(ChestRoomScript& room) {
+    // A chest still opening holds the panel in its old state; wait for it.
+    if (room.Leaving() || room.Opening())
+        return;
+    const engine::Camera* camera = room.Camera();
+    if (camera && Game::User().KeyCount() > 0 && !room.isOpened()) {
+        for (int i = 0; i < room.ChestCount(); ++i) {
+            const ChestScript* chest = room.Chest(i);
+            if (!chest || chest->Opened())
+                continue;
+            const engine::Vec3 at = camera->worldToScreenPoint(chest->transform().position());
+            const Vec2 point(at.x, at.y);
+            if (!onScreen(point))
+                continue;
+            engine::Log::info(engine::logLine("autoplay: open chest ", i + 1));
+            enqueueTap(point);
+            mWaitFrames = 30;
+            return;
+        }
+    }
+    for (const char* name : AutoplayButtons::CHEST_ROOM_LEAVE)
+        if (GameObject* button = GameObject::findInScene(name); tappable(button)) {
+            if (settledTap(button))
+                mWaitFrames = 120;
+            return;
+        }
+    mPendingButton.reset();
 }
 
 GalleryScript* Autoplay::findGallery() {

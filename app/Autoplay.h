@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+class ChestRoomScript;
 class GalleryScript;
 class GameScript;
 class Tessellation;
@@ -73,6 +74,8 @@ class Autoplay : public engine::Component {
 
     GameScript* findLevel();
     void playLevel(GameScript& level);
+    // The chest room: a closed chest while keys last, then the way out.
+    void useChestRoom(ChestRoomScript& room);
     // The current window of the scene's window host, if any: its first button of
     // AutoplayButtons::WINDOW is tapped once it has settled. True while a window is open.
     bool tapWindowButton();

@@ -24,7 +24,7 @@ const char* Options::usage() {
     return "usage: fresco [--headless] [--frames N] [--dt SECONDS] [--seed N] [--data-dir DIR]\n"
            "              [--assets DIR] [--scene NAME] [--lang CODE] [--input FILE]\n"
            "              [--autoplay] [--autoplay-video watch|skip|decline]\n"
-           "              [--screenshot FILE] [--resave] [--log FILE]\n";
+           "              [--screenshot FILE] [--resave] [--log FILE] [--cheats]\n";
 }
 
 std::optional<Options> Options::parse(int argc, char** argv, std::string& error) {
@@ -44,6 +44,8 @@ std::optional<Options> Options::parse(int argc, char** argv, std::string& error)
             o.autoplay = true;
         } else if (arg == "--resave") {
             o.resave = true;
+        } else if (arg == "--cheats") {
+            o.cheats = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--frames") {

@@ -19,6 +19,7 @@ struct Options {
     std::string autoplayVideo; // what the bot does with rewarded videos (Autoplay::Video)
     std::string screenshot;
     bool resave = false;
+    bool cheats = false; // the level's developer panel behind its hidden button
     std::string logFile;
     bool help = false;
 

@@ -89,6 +89,12 @@ int main(int argc, char** argv) {
     sdk::Services::installForRun(options->headless);
     // The game's state exists before any scene's component asks for it.
     Game::checkInit();
+    // Set only now: a developer flag present while the game first initializes would replace
+    // the player's progress with a finished game.
+    if (options->cheats) {
+        Game::Cheats = true;
+        engine::Log::info("developer panel: 25 taps on the level's hidden button");
+    }
     engine::Log::info("fresco initialized");
     engine::SceneManager::loadScene(options->scene);
     if (options->autoplay || !options->autoplayVideo.empty())

@@ -5,6 +5,8 @@
 
 #include "game/core/CoreGameComponents.h"
 #include "game/features/FeaturesComponents.h"
+#include "game/features/chests/ChestsComponents.h"
+#include "game/features/giftbox/GiftBoxComponents.h"
 #include "game/gallery/GalleryComponents.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/fx/LevelFxComponents.h"
@@ -27,4 +29,6 @@ void registerGameComponents() {
     registerGalleryComponents();
     registerFeaturesComponents();
     registerSettingsComponents();
+    registerChestsComponents();
+    registerGiftBoxComponents();
 }

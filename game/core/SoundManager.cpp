@@ -29,7 +29,9 @@ constexpr std::array<const char*, SoundManager::EFFECT_COUNT> EFFECT_NAMES = {
     "GalleryPaintingShow",
     "KeyTake",
     "ShopSelectingPainting",
-    "ShopBuyPainting"};
+    "ShopBuyPainting",
+    "ChestOpen",
+    "GiftBoxOpen"};
 
 } // namespace
 

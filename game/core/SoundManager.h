@@ -32,8 +32,10 @@ class SoundManager : public engine::Component {
         KeyTake = 10,
         ShopSelectingPainting = 11,
         ShopBuyPainting = 12,
+        ChestOpen = 13,
+        GiftBoxOpen = 14,
     };
-    static constexpr int EFFECT_COUNT = 13;
+    static constexpr int EFFECT_COUNT = 15;
 
     struct SoundManagerClip {
         Effect id = Effect::GameStart;
@@ -64,7 +66,7 @@ class SoundManager : public engine::Component {
     // The first clip listed for the effect; none (logged) when there is none.
     std::shared_ptr<engine::AudioClip> GetAudioClip(Effect effect) const;
 
-    // "GameStart" ... "ShopBuyPainting"; "" for a value outside the list.
+    // "GameStart" ... "GiftBoxOpen"; "" for a value outside the list.
     static const char* effectName(Effect effect);
     static bool effectFromName(std::string_view name, Effect& out);
 

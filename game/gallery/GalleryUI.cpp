@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
+#include "game/core/LanguageSetting.h"
 #include "game/core/Localization.h"
 #include "game/core/PlatformHelper.h"
 #include "game/core/User.h"
@@ -288,6 +289,11 @@ void GalleryUI::onCreate() {
     showGold();
     mConnections.push_back(
         Game::OnGoldChanged.subscribe([this](int diff) { handleGoldChanged(diff); }));
+    // --- settings: the caption and label follow a change of language (game/ui/settings) ---
+    mConnections.push_back(LanguageSetting::OnChanged.subscribe([this] {
+        if (GalleryScript* gallery = mGallery.get())
+            gallery->ForceUpdateTitles = true;
+    }));
 
     // 12. The secret museum's welcome.
     const Config::MuseumDesc* museum = Game::CurrentMuseumDesc();

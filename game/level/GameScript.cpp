@@ -19,10 +19,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "game/core/Config.h"
 #include "game/core/Game.h"
 #include "game/core/SoundManager.h"
 #include "game/core/User.h"
+#include "game/features/giftbox/GiftBoxScript.h"
 #include "game/features/rvmeter/RvMeterScript.h"
 #include "game/level/DeveloperKeys.h"
 #include "game/level/GameFaderScript.h"
@@ -42,6 +44,8 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
+
+constexpr const char* GIFT_BOX_TEMPLATE = "game/giftbox_pref";
 
 using State = InputHandler::InputState;
 
@@ -289,6 +293,24 @@ void GameScript::initLevel() {
     if (std::shared_ptr<engine::Texture> gift = LevelBuilder::giftIconTexture())
         if (::GameUI* ui = GameUI())
             ui->initPictureGiftIcon(std::move(gift));
+}
+
+GiftBoxScript* GameScript::showGiftBox(std::function<engine::Task()> onFilled,
+                                       engine::Text* progressText) {
+    Game::removeSquare();
+    mSquareForbidden = true;
+    engine::Camera* camera = mCamera.get();
+    engine::GameObject* present =
+        camera ? engine::instantiate(GIFT_BOX_TEMPLATE, &camera->transform(), true) : nullptr;
+    auto* box = present ? present->getComponent<GiftBoxScript>() : nullptr;
+    if (!box)
+        return nullptr;
+    box->Level = this;
+    box->ProgressText = progressText;
+    box->OnFilled = std::move(onFilled);
+    box->CurrentGiftScore = Game::CurrentGiftScore();
+    box->PreviousGiftScore = Game::PreviousGiftScore();
+    return box;
 }
 
 std::vector<TileScript*> GameScript::allTiles() const {

@@ -36,11 +36,13 @@ class Camera;
 class Collider;
 class GameObject;
 class RectTransform;
+class Text;
 class Texture;
 } // namespace engine
 
 class GameFaderScript;
 class GameUI;
+class GiftBoxScript;
 class PointerScript;
 class PromohandScript;
 class TileScript;
@@ -142,6 +144,12 @@ class GameScript : public engine::Component {
     engine::GameObject* FinalFrame() const { return mFinalFrame.get(); }
     engine::GameObject* BackgroundObject() const { return mBackgroundObject.get(); }
     engine::RectTransform* PlinkoraSquareRect() const { return mPlinkoraSquareRect.get(); }
+
+    // --- Gift box --------------------------------------------------------------------------------
+    // The present of the gift box offer, placed in front of the camera; the cross-promotion
+    // square goes and stays away for the rest of the level. None without its template.
+    GiftBoxScript* showGiftBox(std::function<engine::Task()> onFilled, engine::Text* progressText);
+    bool SquareForbidden() const { return mSquareForbidden; }
 
     // --- Drag state ------------------------------------------------------------------------------
     const ::BoardDrag& Drag() const { return mDrag; }
@@ -287,6 +295,7 @@ class GameScript : public engine::Component {
     engine::SequenceHandle mFlyInCoroutine;
     int32_t mSecretBonusCounter = 0;
     bool mSkipEnabled = false;
+    bool mSquareForbidden = false;
     ::Churn mChurn;
 
     engine::Connection mFocusRegained;

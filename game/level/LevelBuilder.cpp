@@ -185,7 +185,8 @@ void LevelBuilder::placeSecretKey(Boards& boards) {
 }
 
 std::shared_ptr<engine::Texture> LevelBuilder::giftIconTexture() {
-    if (Game::CurrentGiftScore() != 100)
+    // The box fills over main-museum levels only; elsewhere its milestone is not this level's.
+    if (Game::CurrentGiftScore() != 100 || Game::User().CurrentMuseumId() != Config::MAIN_MUSEUM)
         return nullptr;
     // The gift is a secret picture: without the secret museum or its collection there is none.
     const Config::MuseumDesc* secret = Game::SecretMuseumDesc();

@@ -75,7 +75,8 @@ engine::Task PromoSquare::show(engine::Ref<GameScript> level,
         still = moved ? 0 : still + 1;
         last = now;
     }
-    if (!level || !rect)
+    // The gift box's present took the screen meanwhile.
+    if (!level || !rect || level->SquareForbidden())
         co_return;
     const Rect square = screenRect(*rect);
     if (overlaps(square, boardOnScreen(*level))) {

@@ -139,6 +139,26 @@ TEST_F(AutoplayRunTest, BotGetsThroughTheFirstBossPictureOnItsFourBoards) {
     EXPECT_GE(Game::User().TotalKeyCount(), 1);
 }
 
+TEST_F(AutoplayRunTest, ThreeKeysLeadTheBotIntoTheChestRoomAndItsPrizesAreSaved) {
+    const BotRun run = autoplay(mDir, 6000);
+    ASSERT_EQ(run.exitCode, 0);
+    const size_t room = run.log.find("scene loaded: chests");
+    ASSERT_NE(room, std::string::npos) << run.log;
+    const std::string visit = run.log.substr(room);
+    EXPECT_EQ(count(visit.substr(0, visit.find("scene loaded: gallery")), "autoplay: open chest"),
+              3);
+    EXPECT_NE(visit.find("scene loaded: gallery"), std::string::npos);
+    // The gift box filled on the way, at the levels whose gift score rose.
+    EXPECT_GE(count(run.log, "gift box: "), 3);
+
+    loadSave(mDir);
+    const User& user = Game::User();
+    EXPECT_EQ(user.ChestRoomIndex(), 1);
+    // The first room's top prize is the second chest opened: one frame won, the rest gold.
+    EXPECT_EQ(user.getUnlockedFrameCount(), 1);
+    EXPECT_GT(user.Gold(), 0);
+}
+
 TEST_F(AutoplayRunTest, BotAnswersTheConsentScreenOnceAtSixtyFramesASecond) {
     // The screen fades in for about a second: the bot must wait for its buttons rather than
     // go round it, or the answer is never recorded and every run starts on it again.

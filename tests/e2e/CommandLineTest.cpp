@@ -101,3 +101,19 @@ TEST_F(CommandLineTest, ASecondGameOnTheSameDataFolderLeavesItAlone) {
     EXPECT_EQ(next.exitCode, 0) << next.output;
     EXPECT_TRUE(fs::exists(data / "device_id"));
 }
+
+TEST_F(CommandLineTest, TheDeveloperFlagLeavesThePlayersSaveAsItIs) {
+    ASSERT_EQ(fresco(mDir, "--resave " + dataDir()).exitCode, 0);
+    auto read = [&] {
+        std::ifstream in(mDir / "data" / "savedata");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string before = read();
+    ASSERT_FALSE(before.empty());
+    const Outcome run = fresco(mDir, "--headless --cheats --frames 3 --scene gallery " + dataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("developer panel"), std::string::npos) << run.output;
+    EXPECT_EQ(read(), before);
+}

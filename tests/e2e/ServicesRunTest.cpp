@@ -160,7 +160,7 @@ TEST_F(ServicesRunTest, RewardedVideoWatchedSkippedOrMissingAndEveryReportReache
 
         // Long enough for two levels with their videos and the meter after each, ending between
         // videos.
-        const BotRun run = play(dir, c.video, 1700);
+        const BotRun run = play(dir, c.video, 1900);
         ASSERT_EQ(run.exitCode, 0);
         ASSERT_GE(count(run.log, "Analytics level_finished: "), 2);
         EXPECT_EQ(count(run.log, "publisher ads: banner shown"), 1);

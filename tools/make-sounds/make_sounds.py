@@ -263,6 +263,29 @@ def shop_buy_painting():
     return finish(s, 0.05)
 
 
+def chest_open():
+    # The latch clacks, the old lid creaks up, and the light inside rings out.
+    s = marimba(note("C4"), 0.12, 0.03)
+    add(s, noise_burst(0.06, 0.02, 2500, 83), 0.0, 0.5)
+    add(s, sweep(note("A2"), note("E3"), 0.35, 0.25), 0.06, 0.35)
+    add(s, noise_burst(0.35, 0.18, 900, 89), 0.06, 0.25)
+    for k, n in enumerate(["C6", "E6", "G6", "C7"]):
+        add(s, bell(note(n), 0.7, 0.3), 0.32 + 0.05 * k, 0.42)
+    add(s, pad([note("C5"), note("E5"), note("G5")], 0.9, 0.05, 0.6), 0.34, 0.3)
+    add(s, noise_burst(0.5, 0.3, 5000, 97, highpass=True), 0.34, 0.08)
+    return finish(s, 0.05)
+
+
+def gift_box_open():
+    # Paper and ribbon torn loose, then a rising run of bells as the painting comes out.
+    s = noise_burst(0.25, 0.1, 3500, 101, highpass=True)
+    add(s, noise_burst(0.2, 0.08, 1800, 103), 0.08, 0.6)
+    for k, n in enumerate(["G5", "C6", "E6", "G6", "C7"]):
+        add(s, bell(note(n), 0.8, 0.32), 0.2 + 0.07 * k, 0.4)
+    add(s, pad([note("C5"), note("E5"), note("G5"), note("C6")], 1.2, 0.1, 0.7), 0.3, 0.35)
+    return finish(s, 0.06)
+
+
 EFFECTS = {
     "GameStart": game_start,
     "BossLevelStart": boss_level_start,
@@ -277,6 +300,8 @@ EFFECTS = {
     "KeyTake": key_take,
     "ShopSelectingPainting": shop_selecting_painting,
     "ShopBuyPainting": shop_buy_painting,
+    "ChestOpen": chest_open,
+    "GiftBoxOpen": gift_box_open,
 }
 
 

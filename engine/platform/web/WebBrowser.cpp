@@ -23,7 +23,7 @@ EM_JS(int, fresco_open_tab, (const char* url), {
 
 EM_JS(void, fresco_canvas_cursor, (int visible), {
     if (Module['canvas'])
-        Module['canvas'].style.cursor = visible ? 'auto' : 'none';
+        Module['canvas'].style.cursor = visible ? "auto" : "none";
 });
 // clang-format on
 

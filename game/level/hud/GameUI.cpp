@@ -18,6 +18,8 @@
 #include "game/core/PlatformHelper.h"
 #include "game/core/SoundManager.h"
 #include "game/core/User.h"
+#include "game/features/giftbox/GiftBoxWindow.h"
+#include "game/features/giftbox/PictureGiftIconScript.h"
 #include "game/features/missions/DailyMissionWindow.h"
 #include "game/features/rvmeter/RvMeterScript.h"
 #include "game/level/GameScript.h"
@@ -51,6 +53,7 @@ constexpr const char* HUD_TEMPLATE = "ui/level_hud_pref";
 constexpr const char* FLYING_COIN_TEMPLATE = "ui/flying_coin_pref";
 constexpr const char* FLYING_KEY_TEMPLATE = "ui/flying_key_pref";
 constexpr const char* RIBBON_TEMPLATE = "ui/ribbon_pref";
+constexpr const char* PICTURE_GIFT_TEMPLATE = "ui/picture_gift_icon_pref";
 constexpr const char* SKIP_PLACE = "RV_Skip";
 
 template <class T> T* componentAt(engine::GameObject* root, std::string_view path) {
@@ -523,7 +526,10 @@ engine::Task GameUI::collectRewardCoroutine(engine::Ref<PulseScript> coinIcon,
     if (museum.getSelected(collectionId) == museum.getProgress(collectionId)) {
         User::Museum& secret = user.SecretMuseum();
         const std::string secretCollection = secret.getCurrentCollectionId();
-        if (secret.getFirstFogged(secretCollection, false) != -1 && Game::CurrentGiftScore() > 0 &&
+        // The gift box fills over main-museum levels: a secret painting's first completion
+        // reads the same main milestone again and must not offer it a second time.
+        if (user.CurrentMuseumId() == Config::MAIN_MUSEUM &&
+            secret.getFirstFogged(secretCollection, false) != -1 && Game::CurrentGiftScore() > 0 &&
             showGiftBox())
             co_return;
     }
@@ -678,8 +684,8 @@ void GameUI::showDailyMission() {
 }
 
 bool GameUI::showGiftBox() {
-    unavailableWindow("the gift box");
-    return false;
+    return mWindows.open(std::make_shared<GiftBoxWindow>(this), WindowState::GiftBox,
+                         WindowHostBase::Backdrop::None) != nullptr;
 }
 
 void GameUI::showHardLevel() {
@@ -766,7 +772,15 @@ void GameUI::handleCheatButtonClick() {
 }
 
 void GameUI::initPictureGiftIcon(std::shared_ptr<engine::Texture> texture) {
-    (void)texture;
-    // The icon belongs to the gift box, which is not part of this build.
-    unavailableWindow("the picture gift icon");
+    engine::Canvas* canvas = mCanvas.get();
+    engine::GameObject* icon =
+        canvas ? engine::instantiate(PICTURE_GIFT_TEMPLATE, &canvas->transform()) : nullptr;
+    auto* gift = icon ? icon->getComponent<PictureGiftIconScript>() : nullptr;
+    if (!gift) {
+        engine::Log::warning("GameUI: no picture gift icon from ui/picture_gift_icon_pref");
+        return;
+    }
+    mPictureGift = gift;
+    gift->setTexture(std::move(texture));
+    icon->setActive(false);
 }

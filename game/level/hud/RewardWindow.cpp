@@ -115,6 +115,7 @@ void RewardWindow::show() {
     // The seventh picture asks for a rating, once per installation.
     if (picture && picture->IndexInWorld() == RATE_US_PICTURE && !Game::RateUsShown) {
         Game::RateUsShown = true;
+        engine::Log::info("reward: the rating is offered");
         auto rate = std::make_shared<RateUsWindow>();
         rate->show();
         if (rate->CurrentPanel()) {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "game/features/giftbox/PictureGiftIconScript.h"
 #include "game/level/GameScriptFixture.h"
 #include "game/level/hud/HardLevelWindow.h"
 #include "game/ui/UIShowHide.h"
@@ -75,9 +76,12 @@ TEST_F(GameScriptSetupTest, GiftIconNeedsTheSecretMuseumWithACurrentCollection) 
         for (int i = 0; i < 3; ++i)
             Game::User().incTotalProgress();
         ASSERT_EQ(Game::CurrentGiftScore(), 100);
-        engine::LogCapture log;
         startLevel();
-        EXPECT_EQ(log.count("the picture gift icon"), c.icon ? 1 : 0);
+        PictureGiftIconScript* icon = hud()->PictureGift();
+        EXPECT_EQ(icon != nullptr, c.icon);
+        if (icon) {
+            EXPECT_FALSE(icon->gameObject().activeSelf()); // hidden until the box opens
+        }
         EXPECT_NE(board(), nullptr);
         TearDown();
     }

@@ -29,7 +29,7 @@ TEST_F(SoundManagerTest, TheShippedSoundObjectPlaysEveryEffectAndSurvivesSceneCh
     engine::LogCapture log;
     SoundManager::Initialize(false);
     SoundManager& sound = SoundManager::GetInstance();
-    EXPECT_EQ(sound.soundEffectsArray.size(), 13u);
+    EXPECT_EQ(sound.soundEffectsArray.size(), 15u);
     EXPECT_EQ(sound.gameObject().name(), "SoundManager");
     EXPECT_EQ(sound.gameObject().scene(), engine::SceneManager::persistentScene());
     for (int i = 0; i < SoundManager::EFFECT_COUNT; ++i)

@@ -3,6 +3,7 @@
 // "canvas" and a "camera" for the appear animations, and the privacy and review doubles.
 #pragma once
 
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
@@ -37,6 +38,8 @@ class SettingsFixture : public CoreFixture {
         Game::checkInit();
     }
     void TearDown() override {
+        // The device's language is not part of the engine's reset: back to the environment's.
+        engine::Device::setSystemLanguage("");
         CoreFixture::TearDown();
         engine::Resources::setRoot(mOldRoot);
     }

@@ -1,0 +1,4 @@
+// The chest room's component types.
+#pragma once
+
+void registerChestsComponents();

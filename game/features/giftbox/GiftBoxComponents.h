@@ -1,0 +1,4 @@
+// The gift box's component types.
+#pragma once
+
+void registerGiftBoxComponents();
