@@ -16,9 +16,10 @@ inline constexpr std::array<const char*, 6> WINDOW{"collect_button",       "ok_b
 // when the bot is told to watch or skip videos.
 inline constexpr std::array<const char*, 2> VIDEO{"collect_double_button", "ads_button"};
 // Object names anywhere in a scene without a level or a window: what a hub screen offers to
-// start the next level, best first; the consent screen's agree leads there too.
-inline constexpr std::array<const char*, 4> HUB{"play_button", "next_button", "replay_button",
-                                                "agree_button"};
+// start the next level, best first; the consent screen's agree leads there too, and the frame
+// shop's home leads back to the gallery.
+inline constexpr std::array<const char*, 5> HUB{"play_button", "next_button", "replay_button",
+                                                "agree_button", "home_button"};
 // The chest room's ways out once the keys are spent or every chest is open, best first.
 inline constexpr std::array<const char*, 2> CHEST_ROOM_LEAVE{"done_button", "close_button"};
 // The simulated services' full-screen ad (an object of that name on their overlay canvas) and

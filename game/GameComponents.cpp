@@ -7,6 +7,7 @@
 #include "game/features/FeaturesComponents.h"
 #include "game/features/chests/ChestsComponents.h"
 #include "game/features/giftbox/GiftBoxComponents.h"
+#include "game/features/shop/ShopComponents.h"
 #include "game/gallery/GalleryComponents.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/fx/LevelFxComponents.h"
@@ -28,6 +29,7 @@ void registerGameComponents() {
     registerServicesComponents();
     registerGalleryComponents();
     registerFeaturesComponents();
+    registerShopComponents();
     registerSettingsComponents();
     registerChestsComponents();
     registerGiftBoxComponents();

@@ -26,6 +26,8 @@
 #include "game/features/rvmeter/RvMeterScript.h"
 #include "game/features/rvmeter/RvMeterWindow.h"
 #include "game/features/rvmeter/RvRewardBase.h"
+#include "game/features/shop/NotEnoughGoldWindow.h"
+#include "game/features/shop/UpgradeButtonScript.h"
 #include "game/gallery/CollectionsWindow.h"
 #include "game/gallery/GalleryPictureScript.h"
 #include "game/gallery/GalleryProgressBar.h"
@@ -248,9 +250,19 @@ void GalleryUI::onCreate() {
 
     // 6. The frame shop.
     mUpgradeButton = componentAt<UIShowHide>(canvas, "upgrade_shop_button");
-    mUpgradeButtonButton =
-        connect(canvas->find("upgrade_shop_button"), &GalleryUI::handleUpgradeClick);
-    mUpgradeText = componentAt<engine::Text>(canvas, "upgrade_shop_button/text");
+    // -- frame shop widget --
+    mUpgradeButtonScript = componentAt<UpgradeButtonScript>(canvas, "upgrade_shop_button");
+    if (UpgradeButtonScript* widget = mUpgradeButtonScript.get()) {
+        engine::Button* active = widget->GetActiveButton();
+        mUpgradeButtonButton =
+            connect(active ? &active->gameObject() : nullptr, &GalleryUI::handleUpgradeClick);
+        mUpgradeText = widget->UpgradeText();
+    } else {
+        mUpgradeButtonButton =
+            connect(canvas->find("upgrade_shop_button"), &GalleryUI::handleUpgradeClick);
+        mUpgradeText = componentAt<engine::Text>(canvas, "upgrade_shop_button/text");
+    }
+    // -- end frame shop widget --
     if (auto* text = mUpgradeText.get())
         text->setText(localized("upgrade"));
     showControl(mUpgradeButton.get(), true);
@@ -415,6 +427,16 @@ void GalleryUI::showButtons(bool visible, int nearestSpot) {
     showControl(mZoomOutButton.get(), b.zoomOut);
 
     if (visible) {
+        // -- frame shop widget --
+        if (UpgradeButtonScript* widget = mUpgradeButtonScript.get()) {
+            if (b.upgrade == UpgradeLook::Disabled)
+                widget->setDisabled();
+            else if (b.upgrade == UpgradeLook::Video)
+                widget->setVideo();
+            else
+                widget->setGold(b.upgradeGold);
+        }
+        // -- end frame shop widget --
         if (engine::Text* text = mUpgradeText.get())
             text->setText(b.upgrade == UpgradeLook::Disabled
                               ? localized("upgrade")
@@ -537,6 +559,11 @@ void GalleryUI::syncPlayNextAlpha(float alpha) {
     if (const UIShowHide* upgrade = mUpgradeButton.get()) {
         if (auto* image = upgrade->gameObject().getComponent<engine::Image>())
             image->setRaycastTarget(below);
+        // -- frame shop widget: its buttons sit on children --
+        for (engine::Button* button :
+             upgrade->gameObject().getComponentsInChildren<engine::Button>(true))
+            if (auto* image = button->gameObject().getComponent<engine::Image>())
+                image->setRaycastTarget(below);
         fade(&upgrade->gameObject(), f);
     }
     if (engine::Image* image = mInfoButtonImage.get())
@@ -806,7 +833,9 @@ void GalleryUI::showCongratulations() {
         showButtons(false, -1);
 }
 void GalleryUI::showNotEnoughGold() {
-    windowMissing("not enough gold", WindowState::NotEnoughGold);
+    // -- frame shop window --
+    if (mWindows.open(std::make_shared<NotEnoughGoldWindow>(), WindowState::NotEnoughGold))
+        showButtons(false, -1);
 }
 void GalleryUI::showDailyMission() {
     if (DailyMissionWindow::open(mWindows, WindowState::DailyMission))

@@ -30,6 +30,7 @@ class PlayReplayButtonScript;
 class TutorialPointerScript;
 class UIFaderScript;
 class UIShowHide;
+class UpgradeButtonScript;
 
 class GalleryUI : public engine::Component, public WindowHostOwner {
   public:
@@ -191,6 +192,7 @@ class GalleryUI : public engine::Component, public WindowHostOwner {
     engine::Ref<UIShowHide> mUpgradeButton;
     engine::Ref<engine::Button> mUpgradeButtonButton;
     engine::Ref<engine::Text> mUpgradeText;
+    engine::Ref<UpgradeButtonScript> mUpgradeButtonScript;
     engine::Ref<UIShowHide> mPlayReplayButton;
     engine::Ref<PlayReplayButtonScript> mPlayReplayButtonScript;
     engine::Ref<UIShowHide> mInfoButton;

@@ -322,6 +322,7 @@ TEST_F(GalleryFixture, WindowsHideTheControlsAndTheirCloseBringsThemBack) {
         {"settings", &GalleryUI::handleSettingsClick, GalleryUI::WindowState::Settings},
         {"congratulations", &GalleryUI::showCongratulations,
          GalleryUI::WindowState::Congratulations},
+        {"not enough gold", &GalleryUI::showNotEnoughGold, GalleryUI::WindowState::NotEnoughGold},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,10 +342,6 @@ TEST_F(GalleryFixture, WindowsHideTheControlsAndTheirCloseBringsThemBack) {
         EXPECT_TRUE(ui->LastButtons().main);
         EXPECT_TRUE(mGallery->Interactable());
     }
-    // A window of a later feature opens nothing and leaves the gallery usable.
-    ui->showNotEnoughGold();
-    EXPECT_EQ(ui->State(), GalleryUI::WindowState::None);
-    EXPECT_TRUE(mGallery->Interactable());
 }
 
 TEST_F(GalleryFixture, AMouseDragsAndFlicksLikeAFinger) {

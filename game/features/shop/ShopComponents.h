@@ -1,0 +1,4 @@
+// The frame shop's component types.
+#pragma once
+
+void registerShopComponents();
