@@ -8,6 +8,7 @@
 #include "game/core/Game.h"
 #include "game/core/Localization.h"
 #include "game/core/User.h"
+#include "game/features/shop/NotEnoughGoldWindow.h"
 #include "game/services/Advertisement.h"
 
 namespace {
@@ -111,10 +112,28 @@ void LockedCollectionWindow::handleUnlockClick() {
     if (!user.decGold(collection->UnlockCost())) {
         engine::Log::info(
             engine::logLine("collections: not enough gold for ", collection->CollectionId()));
+        showNotEnoughGold();
         return;
     }
     unlock(collection->CollectionId());
     hide(true);
+}
+
+// The gold window opens over this one, whose panel steps aside until it closes.
+void LockedCollectionWindow::showNotEnoughGold() {
+    if (Overlap())
+        return;
+    auto gold = std::make_shared<NotEnoughGoldWindow>();
+    gold->show();
+    if (!gold->CurrentPanel())
+        return;
+    setOverlap(gold);
+    std::weak_ptr<UIWindow> weak = weak_from_this();
+    gold->OnHide() += [weak](bool successfully) {
+        if (auto self = std::static_pointer_cast<LockedCollectionWindow>(weak.lock()))
+            self->handleOverlapHide(successfully);
+    };
+    applyAppear(false, false);
 }
 
 void LockedCollectionWindow::handleOverlapHide(bool successfully) {

@@ -21,6 +21,8 @@ class LockedCollectionWindow : public UIWindow {
     void handleRewardedFinished(bool success);
     void handleUnlockClick();
     void handleOverlapHide(bool successfully);
+    // Short of gold: the gold window on top, this panel hidden until it closes.
+    void showNotEnoughGold();
     void handleCloseClick();
 
     const Config::GameItemDesc* GameItemDesc() const { return mGameItemDesc; }

@@ -2,6 +2,7 @@
 #include "game/features/chests/ChestRewardScript.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -30,7 +31,7 @@ void ChestRewardScript::setGold(int value) {
     if (engine::GameObject* frame = mFrameObject.get())
         frame->setActive(false);
     if (engine::Text* text = mGoldValue.get())
-        text->setText("+" + Game::currencyStr(value));
+        text->setText(engine::logLine("+", Game::currencyStr(value)));
 }
 
 void ChestRewardScript::setFrame(int frameIndex) {

@@ -93,7 +93,7 @@ void RvMeterWindow::show() {
 
     mVideoButton = connectButton("video_button", [this] { handleVideoClick(); });
     setLocalizedText("video_button/text", "rvmeter.videocaption");
-    setText("video_button/gold_text", "+" + std::to_string(meter.GoldForAds()));
+    setText("video_button/gold_text", engine::logLine("+", meter.GoldForAds()));
     if (limitReached() || !videoReady())
         disableVideoButton();
 

@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/core/Localization.h"
+#include "game/features/shop/NotEnoughGoldWindow.h"
 #include "game/gallery/CollectionsWindow.h"
 #include "game/gallery/InfoWindows.h"
 #include "game/gallery/LockedCollectionWindow.h"
@@ -226,6 +227,17 @@ TEST_F(CollectionsWindowsTest, GoldUnlockWithoutEnoughGoldChangesNothing) {
     EXPECT_EQ(window<LockedCollectionWindow>(), locked);
     EXPECT_FALSE(Game::User().MainMuseum().isUnlocked("second"));
     EXPECT_EQ(Game::User().Gold(), 0);
+
+    // The gold window says so on top; the offer steps aside and comes back when it closes.
+    auto* gold = dynamic_cast<NotEnoughGoldWindow*>(locked->Overlap());
+    ASSERT_NE(gold, nullptr);
+    step(60);
+    EXPECT_FALSE(locked->CurrentPanel()->activeSelf());
+    press(gold, "ok_button");
+    step(60);
+    EXPECT_EQ(locked->Overlap(), nullptr);
+    EXPECT_EQ(window<LockedCollectionWindow>(), locked);
+    EXPECT_TRUE(locked->CurrentPanel()->activeSelf());
 }
 
 TEST_F(CollectionsWindowsTest, VideoUnlockStartsPlayAndAFailureReopensTheList) {
