@@ -63,26 +63,30 @@ Texture::~Texture() {
         Renderer::instance().releaseTexture(mGpu.generation, mGpu.handle);
 }
 
-std::shared_ptr<Texture> Texture::decode(std::span<const uint8_t> bytes, std::string_view name) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        Log::warning(logLine("texture ", name, ": no image data"));
+std::shared_ptr<Texture> Texture::decode(std::span<const uint8_t> bytes, std::string_view name,
+                                         std::string* error) {
+    auto fail = [&](std::string line) -> std::shared_ptr<Texture> {
+        if (error)
+            *error = std::move(line);
+        else
+            Log::warning(line);
         return nullptr;
+    };
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        return fail(logLine("texture ", name, ": no image data"));
     }
     int w = 0, h = 0, channels = 0;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     int length = static_cast<int>(bytes.size());
     if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
-        Log::warning(logLine("texture ", name, ": cannot decode (", stbi_failure_reason(), ")"));
-        return nullptr;
+        return fail(logLine("texture ", name, ": cannot decode (", stbi_failure_reason(), ")"));
     }
     if (w <= 0 || h <= 0 || w > MAX_SIZE || h > MAX_SIZE) {
-        Log::warning(logLine("texture ", name, ": size ", w, "x", h, " refused"));
-        return nullptr;
+        return fail(logLine("texture ", name, ": size ", w, "x", h, " refused"));
     }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
     if (!pixels) {
-        Log::warning(logLine("texture ", name, ": cannot decode (", stbi_failure_reason(), ")"));
-        return nullptr;
+        return fail(logLine("texture ", name, ": cannot decode (", stbi_failure_reason(), ")"));
     }
     auto texture = std::make_shared<Texture>(w, h);
     texture->mName = std::string(name);
@@ -101,7 +105,12 @@ bool Texture::probe(std::span<const uint8_t> bytes, int& width, int& height) {
 }
 
 std::shared_ptr<Texture> Texture::fromBytes(std::span<const uint8_t> bytes, std::string_view name) {
-    return decode(bytes, name);
+    return decode(bytes, name, nullptr);
+}
+
+std::shared_ptr<Texture> Texture::fromBytesQuiet(std::span<const uint8_t> bytes,
+                                                 std::string_view name, std::string& error) {
+    return decode(bytes, name, &error);
 }
 
 std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<uint8_t> rgba) {
@@ -149,7 +158,7 @@ std::shared_ptr<Texture> Texture::load(const std::string& path) {
     }
     if (!bytes)
         return nullptr;
-    auto texture = decode(*bytes, path);
+    auto texture = decode(*bytes, path, nullptr);
     if (!texture)
         return nullptr;
     texture->mSourcePath = path;
@@ -261,7 +270,7 @@ bool Texture::reloadPixels() {
     auto bytes = Resources::bytes(mSourcePath);
     if (!bytes)
         return false;
-    auto fresh = decode(*bytes, mSourcePath);
+    auto fresh = decode(*bytes, mSourcePath, nullptr);
     if (!fresh || fresh->mWidth != mWidth || fresh->mHeight != mHeight) {
         Log::warning(logLine("texture ", mSourcePath, ": changed on disk, not reloaded"));
         return false;

@@ -37,6 +37,10 @@ class Texture {
     // The size an image's header announces, without decoding it; false when the bytes are not
     // a JPEG or PNG.
     static bool probe(std::span<const uint8_t> bytes, int& width, int& height);
+    // fromBytes for a worker thread: the log is the main thread's, so a failure is written to
+    // `error` for the caller to log.
+    static std::shared_ptr<Texture> fromBytesQuiet(std::span<const uint8_t> bytes,
+                                                   std::string_view name, std::string& error);
     // RGBA8, rows top first; nullptr (logged) when the size and the data disagree.
     static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> rgba);
     // Coverage only (a glyph atlas): white pixels carrying the given alpha.
@@ -100,7 +104,8 @@ class Texture {
     bool gpuOnly() const { return mGpuOnly; }
 
   private:
-    static std::shared_ptr<Texture> decode(std::span<const uint8_t> bytes, std::string_view name);
+    static std::shared_ptr<Texture> decode(std::span<const uint8_t> bytes, std::string_view name,
+                                           std::string* error);
 
     int mWidth = 0;
     int mHeight = 0;

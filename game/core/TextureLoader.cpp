@@ -2,9 +2,45 @@
 #include "game/core/TextureLoader.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+
+#include <future>
+
+namespace {
+
+struct Decoded {
+    std::shared_ptr<engine::Texture> texture;
+    std::string error;
+};
+
+struct Prefetch {
+    std::string path;
+    std::future<Decoded> decoded;
+};
+
+Prefetch sPrefetch;
+
+void dropPrefetch() {
+    if (sPrefetch.decoded.valid())
+        sPrefetch.decoded.wait();
+    sPrefetch = Prefetch{};
+}
+
+const engine::StaticState::Registration registration{
+    "TextureLoader", engine::StaticState::Stage::Values, dropPrefetch};
+
+// The browser build has no threads: there the decode runs when the picture is taken, which is
+// still never on the first frame, since only a later level's picture is prefetched.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch DECODE_LAUNCH = std::launch::deferred;
+#else
+constexpr std::launch DECODE_LAUNCH = std::launch::async;
+#endif
+
+} // namespace
 
 std::string TextureLoader::jpgResourcePath(const std::string& path) {
     static const std::string from = "gfx";
@@ -30,7 +66,41 @@ std::optional<std::vector<uint8_t>> TextureLoader::loadJpegBytes(const std::stri
     return engine::Resources::bytes(jpgResourcePath(path));
 }
 
+void TextureLoader::prefetch(const std::string& path) {
+    if (sPrefetch.path == path && sPrefetch.decoded.valid())
+        return;
+    dropPrefetch();
+    const std::string resource = jpgResourcePath(path);
+    // A missing file is left to GetTextureFromGfx, which logs it where it is needed.
+    if (!engine::Resources::exists(resource))
+        return;
+    // The file is read here: the resources are the main thread's; only the decode moves.
+    auto bytes = engine::Resources::bytes(resource);
+    if (!bytes)
+        return;
+    sPrefetch.path = path;
+    sPrefetch.decoded =
+        std::async(DECODE_LAUNCH, [bytes = std::move(*bytes), resource]() -> Decoded {
+            Decoded out;
+            out.texture = engine::Texture::fromBytesQuiet(bytes, resource, out.error);
+            if (out.texture)
+                out.texture->setWrap(engine::Texture::Wrap::Clamp);
+            return out;
+        });
+}
+
+bool TextureLoader::isPrefetched(const std::string& path) {
+    return sPrefetch.path == path && sPrefetch.decoded.valid();
+}
+
 std::shared_ptr<engine::Texture> TextureLoader::GetTextureFromGfx(const std::string& path) {
+    if (isPrefetched(path)) {
+        Decoded decoded = sPrefetch.decoded.get();
+        sPrefetch = Prefetch{};
+        if (!decoded.error.empty())
+            engine::Log::warning(decoded.error);
+        return decoded.texture;
+    }
     const std::string resource = jpgResourcePath(path);
     auto bytes = engine::Resources::bytes(resource);
     if (!bytes)

@@ -19,6 +19,12 @@ class TextureLoader {
     static std::string jpgResourcePath(const std::string& path);
     // The JPEG bytes of a picture, or none (logged by the resources) when missing.
     static std::optional<std::vector<uint8_t>> loadJpegBytes(const std::string& path);
+    // Starts decoding a picture the game will soon ask for (the next level's), off the main
+    // thread where there are threads; the next GetTextureFromGfx of the same path takes it.
+    // One picture is held at a time: a new prefetch drops an older one nobody took.
+    static void prefetch(const std::string& path);
+    // True while a prefetched picture for `path` waits to be taken.
+    static bool isPrefetched(const std::string& path);
     // The decoded picture with clamped wrapping, or none when missing or not an image.
     static std::shared_ptr<engine::Texture> GetTextureFromGfx(const std::string& path);
     // The same picture as a sprite over the whole image, pivot at its centre, 100 pixels a unit.

@@ -23,6 +23,7 @@
 #include "game/core/Config.h"
 #include "game/core/Game.h"
 #include "game/core/SoundManager.h"
+#include "game/core/TextureLoader.h"
 #include "game/core/User.h"
 #include "game/features/giftbox/GiftBoxScript.h"
 #include "game/features/rvmeter/RvMeterScript.h"
@@ -277,6 +278,24 @@ engine::Task GameScript::flyInCoroutine() {
 // ---------------------------------------------------------------------------------------------
 // Building the level
 
+namespace {
+
+// The picture after the current one in its collection: a won level moves the selection there,
+// so its decode can run while this level plays and the next initLevel finds it ready.
+void prefetchNextPicture() {
+    const ::Config::CollectionDesc* collection = Game::CurrentCollectionDesc();
+    if (!collection)
+        return;
+    int selected = 0;
+    if (const ::User::Museum* museum =
+            Game::User().getMuseum(Game::User().CurrentMuseumId(), false))
+        selected = museum->getSelected(collection->CollectionId());
+    if (const ::Config::PictureDesc* next = collection->picture(selected + 1))
+        TextureLoader::prefetch(next->Path());
+}
+
+} // namespace
+
 void GameScript::initLevel() {
     if (!mTessellations.empty())
         return;
@@ -293,6 +312,7 @@ void GameScript::initLevel() {
     if (std::shared_ptr<engine::Texture> gift = LevelBuilder::giftIconTexture())
         if (::GameUI* ui = GameUI())
             ui->initPictureGiftIcon(std::move(gift));
+    prefetchNextPicture();
 }
 
 GiftBoxScript* GameScript::showGiftBox(std::function<engine::Task()> onFilled,

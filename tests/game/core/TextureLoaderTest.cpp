@@ -39,3 +39,26 @@ TEST_F(TextureLoaderTest, DecodesThePictureOrAnswersNone) {
     EXPECT_EQ(TextureLoader::loadJpegBytes("gfx/tiny_red")->size(),
               coreTestFile("tiny.jpg").size());
 }
+
+TEST_F(TextureLoaderTest, PrefetchedPictureIsTakenOnceAndMissingFilesStayLogged) {
+    engine::Resources::setMemory("gfx/jpg/tiny_red.jpg", coreTestFile("tiny.jpg"));
+    TextureLoader::prefetch("gfx/tiny_red");
+    TextureLoader::prefetch("gfx/missing");
+    // A second prefetch replaced the first; a missing file holds nothing.
+    EXPECT_FALSE(TextureLoader::isPrefetched("gfx/tiny_red"));
+    EXPECT_FALSE(TextureLoader::isPrefetched("gfx/missing"));
+
+    TextureLoader::prefetch("gfx/tiny_red");
+    ASSERT_TRUE(TextureLoader::isPrefetched("gfx/tiny_red"));
+    auto texture = TextureLoader::GetTextureFromGfx("gfx/tiny_red");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 4);
+    EXPECT_EQ(texture->wrap(), engine::Texture::Wrap::Clamp);
+    EXPECT_FALSE(TextureLoader::isPrefetched("gfx/tiny_red"));
+    // Taken once: the next ask decodes its own copy.
+    EXPECT_NE(TextureLoader::GetTextureFromGfx("gfx/tiny_red"), texture);
+
+    engine::LogCapture log;
+    EXPECT_EQ(TextureLoader::GetTextureFromGfx("gfx/missing"), nullptr);
+    EXPECT_TRUE(log.contains("gfx/jpg/missing.jpg"));
+}

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "game/core/TextureLoader.h"
 #include "game/features/giftbox/PictureGiftIconScript.h"
 #include "game/level/GameScriptFixture.h"
 #include "game/level/hud/HardLevelWindow.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 class GameScriptSetupTest : public GameScriptFixture {
@@ -46,6 +49,44 @@ TEST_F(GameScriptSetupTest, MissingOrDamagedPictureIsLoggedAndThePlaceholderIsPl
         arrange({1, 0, 2}, {1, 0, 3, 2});
         dragCells(0, 1, 1, 0);
         EXPECT_EQ(columnOrder(*board()), (std::vector<int>{0, 1, 2}));
+        TearDown();
+    }
+}
+
+// The next level's picture is decoded while this one plays; the next level plays that decode,
+// not a second read of the file, and a prefetched file that cannot be read still ends in the
+// logged placeholder.
+TEST_F(GameScriptSetupTest, NextPictureIsPrefetchedAndPlayedByTheNextLevel) {
+    std::ifstream in(std::string(FRESCO_SOURCE_DIR) + "/tests/game/core/data/tiny.jpg",
+                     std::ios::binary);
+    std::ostringstream jpeg;
+    jpeg << in.rdbuf();
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged image" : "good image");
+        SetUp();
+        engine::Resources::setMemory("gfx/jpg/test_two.jpg",
+                                     damaged ? "not a jpeg at all" : jpeg.str());
+        startLevel();
+        EXPECT_TRUE(TextureLoader::isPrefetched("gfx/test_two"));
+        // Replaced after the prefetch: only the prefetched decode can show the 4x2 picture.
+        engine::Resources::setMemory("gfx/jpg/test_two.jpg", damaged ? "" : "gone");
+        selectPicture(1);
+        engine::LogCapture log;
+        startLevel();
+        ASSERT_NE(board(), nullptr);
+        const auto& texture = board()->Tiles()[0]->Material()->mainTexture();
+        ASSERT_NE(texture, nullptr);
+        const char* fallback =
+            "level: picture gfx/test_two could not be loaded; a placeholder is shown";
+        if (damaged) {
+            EXPECT_TRUE(log.contains("texture gfx/jpg/test_two.jpg: cannot decode"));
+            EXPECT_EQ(log.count(fallback), 1);
+            EXPECT_EQ(texture->name(), "placeholder picture");
+        } else {
+            EXPECT_EQ(log.count(fallback), 0);
+            EXPECT_EQ(texture->width(), 4);
+            EXPECT_EQ(texture->height(), 2);
+        }
         TearDown();
     }
 }
