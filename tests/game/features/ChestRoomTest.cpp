@@ -1,6 +1,7 @@
 // The chest room: the reward queue, the shipped scene played through the touch path, the
 // bottom panel's states, the video for keys (a backend that answers late or twice) and the
 // single save on leaving.
+#include "../HeldAds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -36,39 +37,6 @@
 
 using Panel = ChestRoomUIStateScript::PanelState;
 using RewardType = ChestRoomScript::Reward::RewardType;
-
-namespace {
-
-// Rewarded videos that wait for the test to answer them, as many times as it likes.
-class HeldVideoAds : public Advertisement::AdInterface {
-  public:
-    std::vector<Advertisement::RewardedFinished> videos;
-    std::vector<std::string> places;
-    bool ready = true;
-
-    void init() override {}
-    void postInit() override {}
-    Advertisement::InitState isInitialized() override {
-        return Advertisement::InitState::PostInitialized;
-    }
-    void showMediationDebugger() override {}
-    bool hasRewarded() override { return ready; }
-    void checkCache() override {}
-    void showInterstitial(const std::string&, Advertisement::InterstitialFinished onFinished,
-                          Advertisement::Owner) override {
-        if (onFinished)
-            onFinished(true);
-    }
-    void showRewarded(const std::string& place, Advertisement::RewardedFinished onFinished,
-                      Advertisement::Owner) override {
-        places.push_back(place);
-        videos.push_back(std::move(onFinished));
-    }
-    void showBanner() override {}
-    void hideBanner() override {}
-};
-
-} // namespace
 
 TEST(ChestRewardQueue, TopPrizeSitsAtItsTablePositionForEveryRoomIndex) {
     const int expected[] = {1, 3, 8, 6, 5, 2, 7, 4, 3, 6};
@@ -128,7 +96,7 @@ class ChestRoomTest : public ::testing::Test {
         registerGameComponents();
         engine::Random::shared().setSeed(42);
         Game::checkInit();
-        auto ads = std::make_unique<HeldVideoAds>();
+        auto ads = std::make_unique<HeldAds>();
         mAds = ads.get();
         Advertisement::initWith(std::move(ads));
     }
@@ -204,7 +172,7 @@ class ChestRoomTest : public ::testing::Test {
     int keys() const { return Game::User().KeyCount(); }
 
     std::unique_ptr<FakeFileSystem> mDisk;
-    HeldVideoAds* mAds = nullptr;
+    HeldAds* mAds = nullptr;
     ChestRoomScript* mRoom = nullptr;
     int mStepsBefore = 0;
 };
