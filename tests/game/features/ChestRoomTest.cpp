@@ -2,6 +2,7 @@
 // bottom panel's states, the video for keys (a backend that answers late or twice) and the
 // single save on leaving.
 #include "../HeldAds.h"
+#include "../SceneFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -72,41 +73,23 @@ TEST(ChestRewardQueue, GoldIsFiftyHundredOrHundredFiftyAndAllGoldWithoutALockedF
     EXPECT_EQ((ChestRoomScript::Reward{0, -1}).Type(), RewardType::Unknown);
 }
 
-class ChestRoomTest : public ::testing::Test {
+class ChestRoomTest : public SceneFixture {
   protected:
-    static constexpr float DT = 1.0f / 60.0f;
     static constexpr int FINGER = 2;
 
     void SetUp() override {
         engine::Engine::shutdown();
         resetStatics();
-        engine::Input::reset();
-        engine::EventSystem::reset();
-        engine::Screen::reset();
-        engine::Screen::setSize(540, 960);
-        engine::Resources::clearMemory();
-        engine::Resources::setRoot(std::string(FRESCO_SOURCE_DIR) + "/assets");
+        clearEngine();
         engine::Resources::setMemory("scenes/gallery", "<scene name=\"gallery\" />");
-        engine::Template::clearCache();
-        mDisk = std::make_unique<FakeFileSystem>();
-        engine::Storage::setFileSystem(mDisk.get());
-        engine::Storage::setDataDir("/data");
-        sdk::Services::reset();
-        engine::Engine::initialize();
-        registerGameComponents();
-        engine::Random::shared().setSeed(42);
-        Game::checkInit();
+        startGame();
         auto ads = std::make_unique<HeldAds>();
         mAds = ads.get();
         Advertisement::initWith(std::move(ads));
     }
 
     void TearDown() override {
-        engine::Engine::shutdown();
-        engine::Input::reset();
-        engine::Storage::setFileSystem(nullptr);
-        engine::Resources::clearMemory();
-        engine::Template::clearCache();
+        stopEngine();
         resetStatics();
     }
 
@@ -128,16 +111,6 @@ class ChestRoomTest : public ::testing::Test {
         mStepsBefore = mDisk->steps();
     }
 
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            engine::Engine::step(DT);
-    }
-    bool loaded(const std::string& name) const {
-        for (engine::Scene* scene : engine::SceneManager::scenes())
-            if (scene->name() == name)
-                return true;
-        return false;
-    }
     engine::Vec2 screenOf(int chest) const {
         const engine::Vec3 p =
             mRoom->Camera()->worldToScreenPoint(mRoom->Chest(chest)->transform().position());
@@ -171,7 +144,6 @@ class ChestRoomTest : public ::testing::Test {
     ChestRoomUIStateScript& panel() const { return *mRoom->UI()->StateScript(); }
     int keys() const { return Game::User().KeyCount(); }
 
-    std::unique_ptr<FakeFileSystem> mDisk;
     HeldAds* mAds = nullptr;
     ChestRoomScript* mRoom = nullptr;
     int mStepsBefore = 0;
