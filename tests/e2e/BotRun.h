@@ -52,8 +52,8 @@ inline void loadSave(const fs::path& dataDir) {
     Game::checkInit();
 }
 
-// A fresh data folder per test, removed with whatever the runs left in it.
-class BotRunTest : public ::testing::Test {
+// A fresh folder per test, removed with whatever the runs left in it.
+class DataDirTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "fresco-e2e-XXXXXX").string();
@@ -61,11 +61,19 @@ class BotRunTest : public ::testing::Test {
         mDir = pattern;
     }
     void TearDown() override {
-        Game::resetForTests();
         std::error_code ignored;
         fs::remove_all(mDir, ignored);
     }
     fs::path mDir;
+};
+
+// The same, for tests that also read the save back in this process: that game goes too.
+class BotRunTest : public DataDirTest {
+  protected:
+    void TearDown() override {
+        Game::resetForTests();
+        DataDirTest::TearDown();
+    }
 };
 
 } // namespace e2e
