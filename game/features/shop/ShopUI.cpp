@@ -281,6 +281,11 @@ void ShopUI::update(float dt) {
     if (mMouseDown && !down && !mScrollToCoroutine.running() && mSetUp)
         scrollToNearestPage();
     mMouseDown = down;
+    // A video that finishes loading while the shop is open makes its button usable.
+    if (mSetUp && !Unlocking() && !mVideoPending && !mScrollToCoroutine.running())
+        if (engine::Button* ads = mAdsButton.get();
+            ads && ads->isActiveAndEnabled() && ads->interactable() != videoReady())
+            updateUnlockButtonsInteractable(getNearestPage());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -443,7 +448,9 @@ void ShopUI::handleFrameClick(int frameIndex) {
         stopSequence(mPointerHomeCoroutine);
         mPointerHomeCoroutine = startSequence(showPointerHomeCoroutine());
     }
-    if (mTutorialHoldsPages) {
+    // Applying the tutorial's new frame ends its hold on the pages (before its unlock, "no
+    // frame" does not).
+    if (mTutorialHoldsPages && user.getUnlockedFrameCount() > 0) {
         mTutorialHoldsPages = false;
         if (!Unlocking())
             setPagePointsInteractable(true);

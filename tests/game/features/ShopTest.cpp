@@ -281,6 +281,9 @@ TEST_F(ShopScene, FirstVisitTutorialLeadsUnlockFrameHome) {
     EXPECT_FALSE(ui->ScrollView()->horizontal());
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(ui->PagePoint(i)->interactable());
+    ui->handleNoFrameClick(); // "no frame" first does not end the tutorial's hold
+    EXPECT_FALSE(ui->PagePoint(0)->interactable());
+    ui->handleFrameClick(2);
 
     ui->handleUnlockClick();
     finishUnlock();
@@ -384,4 +387,13 @@ TEST_F(ShopScene, AVideoThatAnswersAfterTheShopIsGoneGrantsNothing) {
     ads->videos.front()(true);
     step(10);
     EXPECT_EQ(Game::User().getUnlockedFrameCount(), 0);
+}
+
+TEST_F(ShopScene, TheVideoButtonWaitsForAVideo) {
+    ads->ready = false;
+    openShop(0);
+    EXPECT_FALSE(ui->AdsButton()->interactable());
+    ads->ready = true;
+    step();
+    EXPECT_TRUE(ui->AdsButton()->interactable());
 }
