@@ -2,6 +2,7 @@
 // reward queue, the panel) up to its first frame, and one frame of the room while its chests
 // breathe, and while a chest opens with its confetti and reward pop-up (a fresh room every
 // 90 frames, the first chest tapped).
+#include "bench/GameScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -31,16 +32,9 @@ namespace {
 constexpr float DT = 1.0f / 60.0f;
 
 void setUp() {
-    Engine::shutdown();
-    Game::resetForTests();
-    Resources::setRoot(FRESCO_SOURCE_DIR "/assets");
-    // A data folder of its own: the benchmark never touches a player's save.
     const auto dir = std::filesystem::temp_directory_path() / "fresco-bench-chests";
     std::filesystem::create_directories(dir);
-    Storage::setDataDir(dir.string());
-    Engine::initialize();
-    registerGameComponents();
-    Screen::setSize(540, 960);
+    bench::startEngine(dir.string());
     Renderer::instance().shutdownGL();
     Game::checkInit();
 }
@@ -53,12 +47,6 @@ ChestRoomScript* enterRoom() {
     return object ? object->getComponent<ChestRoomScript>() : nullptr;
 }
 
-void done() {
-    Engine::shutdown();
-    EventSystem::reset();
-    Template::clearCache();
-}
-
 void BM_ChestRoomToFirstFrame(benchmark::State& state) {
     setUp();
     for (auto _ : state)
@@ -66,7 +54,7 @@ void BM_ChestRoomToFirstFrame(benchmark::State& state) {
             state.SkipWithError("the chest room did not build");
             break;
         }
-    done();
+    bench::stopEngine();
 }
 BENCHMARK(BM_ChestRoomToFirstFrame)->Unit(benchmark::kMillisecond);
 
@@ -79,7 +67,7 @@ void BM_ChestRoomFrame(benchmark::State& state) {
         Engine::step(DT);
     if (!room || room->ChestCount() != ChestRoomScript::CHEST_COUNT) {
         state.SkipWithError("the chest room did not build");
-        done();
+        bench::stopEngine();
         return;
     }
     const bool opening = state.range(0) != 0;
@@ -106,7 +94,7 @@ void BM_ChestRoomFrame(benchmark::State& state) {
     state.counters["draw_calls"] = stats.device.drawCalls;
     state.counters["batches"] = stats.batches;
     state.counters["ui_batches"] = stats.uiBatches;
-    done();
+    bench::stopEngine();
 }
 BENCHMARK(BM_ChestRoomFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

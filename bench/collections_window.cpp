@@ -2,6 +2,7 @@
 // the banners decoded once and shared) and then closing it, and one engine frame with it open
 // while the list scrolls (every card slides its banner) — on the null device, so the figures
 // are the game's and the interface's own work, not the GPU's.
+#include "bench/GameScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -34,13 +35,7 @@ namespace {
 constexpr float DT = 1.0f / 60.0f;
 
 GalleryUI* build(const std::string& dataDir) {
-    Engine::shutdown();
-    Game::resetForTests();
-    Resources::setRoot(FRESCO_SOURCE_DIR "/assets");
-    Storage::setDataDir(dataDir);
-    Engine::initialize();
-    registerGameComponents();
-    Screen::setSize(540, 960);
+    bench::startEngine(dataDir);
     Game::checkInit();
     User::Museum& museum = Game::User().MainMuseum();
     const Config::MuseumDesc* main = Game::MainMuseumDesc();
@@ -65,9 +60,7 @@ GalleryUI* build(const std::string& dataDir) {
 }
 
 void finish(const char* dir) {
-    Engine::shutdown();
-    EventSystem::reset();
-    Template::clearCache();
+    bench::stopEngine();
     Game::resetForTests();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

@@ -23,6 +23,7 @@
 #include "game/GameComponents.h"
 #include "game/ui/UIShowHide.h"
 
+#include "bench/GameScene.h"
 #include "bench/TileBoard.h"
 
 #include <GLES3/gl3.h>
@@ -102,19 +103,11 @@ void frames(benchmark::State& state, bool gl) {
             glFinish();
         ++frame;
     }
-    if (renderer.framesDrawn() - drawn != frame)
-        state.SkipWithError("a frame was not drawn");
-    const auto& stats = renderer.stats();
-    state.counters["draw_calls"] = stats.device.drawCalls;
-    state.counters["batches"] = stats.batches;
-    state.counters["ui_batches"] = stats.uiBatches;
-    state.counters["vertices"] = static_cast<double>(stats.device.vertices);
+    bench::frameCounters(state, drawn, frame);
     state.counters["hud_texts"] = s.texts;
     state.counters["hud_graphics"] = s.graphics;
     state.counters["hud_slid_in"] = s.shownElements;
-    Engine::shutdown();
-    EventSystem::reset();
-    Template::clearCache();
+    bench::stopEngine();
 }
 
 void BM_FrameHudNull(benchmark::State& state) {

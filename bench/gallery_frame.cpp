@@ -21,6 +21,7 @@
 #include "game/core/User.h"
 #include "game/gallery/GalleryScript.h"
 
+#include "bench/GameScene.h"
 #include "bench/TileBoard.h"
 
 #include <GLES3/gl3.h>
@@ -38,13 +39,7 @@ namespace {
 constexpr float DT = 1.0f / 60.0f;
 
 GalleryScript* build(const std::string& dataDir) {
-    Engine::shutdown();
-    Game::resetForTests();
-    Resources::setRoot(FRESCO_SOURCE_DIR "/assets");
-    Storage::setDataDir(dataDir);
-    Engine::initialize();
-    registerGameComponents();
-    Screen::setSize(540, 960);
+    bench::startEngine(dataDir);
     Game::checkInit();
     const Config::MuseumDesc* main = Game::MainMuseumDesc();
     if (!main)
@@ -103,17 +98,9 @@ void frames(benchmark::State& state, bool gl) {
             glFinish();
         ++frame;
     }
-    if (renderer.framesDrawn() - drawn != frame)
-        state.SkipWithError("a frame was not drawn");
-    const auto& stats = renderer.stats();
-    state.counters["draw_calls"] = stats.device.drawCalls;
-    state.counters["batches"] = stats.batches;
-    state.counters["ui_batches"] = stats.uiBatches;
-    state.counters["vertices"] = static_cast<double>(stats.device.vertices);
+    bench::frameCounters(state, drawn, frame);
     state.counters["pictures"] = static_cast<double>(gallery->Pictures.size());
-    Engine::shutdown();
-    EventSystem::reset();
-    Template::clearCache();
+    bench::stopEngine();
     Game::resetForTests();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

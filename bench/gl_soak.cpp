@@ -26,6 +26,8 @@
 #include "game/level/GameScript.h"
 #include "sdk/Services.h"
 
+#include "bench/BossLevel.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -52,28 +54,8 @@ void memory(double& peak, double& resident) {
     }
 }
 
-GameScript* findLevel() {
-    for (engine::Scene* scene : engine::SceneManager::scenes())
-        for (engine::GameObject* root : scene->rootObjects())
-            if (auto* level = root->getComponentInChildren<GameScript>())
-                return level;
-    return nullptr;
-}
-
-const Config::PictureDesc* firstBoss() {
-    if (const Config::MuseumDesc* main = Game::MainMuseumDesc())
-        for (const Config::PictureDesc* picture : main->PictureArray())
-            if (picture->IsBoss())
-                return picture;
-    return nullptr;
-}
-
 void selectBoss(const Config::PictureDesc& boss) {
-    User& user = Game::User();
-    user.setCurrentCollectionId(boss.CollectionId());
-    user.CurrentMuseum().setSelected(boss.CollectionId(), boss.IndexInCollection());
-    // Started before: no hard-level notice in the way.
-    user.CurrentMuseum().setLevelStarted(boss.CollectionId(), boss.IndexInCollection(), true);
+    bench::selectStarted(boss);
     // Hard mode plays every picture at the largest size, 12 x 21.
     Game::HardmodeAvailable = true;
     Game::Hardmode = true;
@@ -112,7 +94,7 @@ int main(int argc, char** argv) {
     engine::Renderer::instance().setScreenTarget(std::make_shared<engine::RenderTexture>(540, 960));
     engine::FrameRenderer::install();
 
-    const Config::PictureDesc* boss = firstBoss();
+    const Config::PictureDesc* boss = bench::firstBoss();
     if (!boss) {
         std::printf("gl_soak: the configuration has no boss picture\n");
         return 1;
@@ -134,7 +116,7 @@ int main(int argc, char** argv) {
             ++levels;
         }
         // Whenever the bot has left the level, the boss comes again before the bot goes on.
-        away = findLevel() ? 0 : away + 1;
+        away = bench::findLevel() ? 0 : away + 1;
         if (away == 10 && !engine::SceneManager::loadPending()) {
             selectBoss(*boss);
             engine::SceneManager::loadScene("main3d");

@@ -3,6 +3,7 @@
 // the new language's strings in place of the old one's; "switch" is the whole choice as the
 // player makes it: the language file written (atomically, synced), the language selected, the
 // relabel, and every open window and the gallery setting their texts again.
+#include "bench/GameScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -28,13 +29,7 @@ namespace {
 
 GalleryUI* openGallery(const std::string& dataDir) {
     Log::setConsole(false);
-    Engine::shutdown();
-    Game::resetForTests();
-    Resources::setRoot(FRESCO_SOURCE_DIR "/assets");
-    Storage::setDataDir(dataDir);
-    Engine::initialize();
-    registerGameComponents();
-    Screen::setSize(540, 960);
+    bench::startEngine(dataDir);
     Game::checkInit();
     SceneManager::loadScene("gallery");
     for (int i = 0; i < 120; ++i)

@@ -28,6 +28,8 @@
 #include "game/level/Tessellation.h"
 #include "sdk/Services.h"
 
+#include "bench/BossLevel.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -42,13 +44,7 @@ namespace {
 constexpr float DT = 1.0f / 30.0f;
 constexpr int FINGER = 5;
 
-GameScript* findLevel() {
-    for (engine::Scene* scene : engine::SceneManager::scenes())
-        for (engine::GameObject* root : scene->rootObjects())
-            if (auto* level = root->getComponentInChildren<GameScript>())
-                return level;
-    return nullptr;
-}
+using bench::findLevel;
 
 bool stepUntil(const std::function<bool()>& done, int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -94,24 +90,13 @@ engine::Vec2 screenOf(const GameScript& level, engine::Vec3 boardPoint) {
 
 void BM_BossDragFrame(benchmark::State& state) {
     startGame();
-    const Config::MuseumDesc* main = Game::MainMuseumDesc();
-    const Config::PictureDesc* boss = nullptr;
-    if (main)
-        for (const Config::PictureDesc* picture : main->PictureArray())
-            if (picture->IsBoss()) {
-                boss = picture;
-                break;
-            }
+    const Config::PictureDesc* boss = bench::firstBoss();
     if (!boss) {
         state.SkipWithError("the configuration has no boss picture");
         stopGame();
         return;
     }
-    User& user = Game::User();
-    user.setCurrentCollectionId(boss->CollectionId());
-    user.CurrentMuseum().setSelected(boss->CollectionId(), boss->IndexInCollection());
-    // Started before: no hard-level notice in the way.
-    user.CurrentMuseum().setLevelStarted(boss->CollectionId(), boss->IndexInCollection(), true);
+    bench::selectStarted(*boss);
     Game::CustomBounds = 7;
     engine::SceneManager::loadScene("main3d");
     engine::Engine::step(DT);

@@ -3,6 +3,7 @@
 // window, and one drawn frame with each of them, the meter overlay and its growing bar over an
 // interface canvas. Each "open" iteration builds the window, runs one frame and closes it at
 // once, so it also pays for the panel's destruction.
+#include "bench/GameScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -37,26 +38,14 @@ constexpr float DT = 1.0f / 30.0f;
 enum class State { None, Window };
 
 void scene() {
-    Engine::shutdown();
-    Resources::setRoot(FRESCO_SOURCE_DIR "/assets");
-    // A data folder of its own: the benchmark never touches a player's save.
     const auto dir = std::filesystem::temp_directory_path() / "fresco-bench-meter";
     std::filesystem::create_directories(dir);
-    Storage::setDataDir(dir.string());
-    Engine::initialize();
-    registerGameComponents();
-    Screen::setSize(540, 960);
+    bench::startEngine(dir.string(), /*keepGame=*/true);
     Renderer::instance().shutdownGL();
     Game::checkInit();
     GameObject* canvas = GameObject::create("canvas", nullptr, true);
     canvas->addComponent<Canvas>();
     GameObject::create("camera")->addComponent<UIAffector>();
-}
-
-void done() {
-    Engine::shutdown();
-    EventSystem::reset();
-    Template::clearCache();
 }
 
 template <class Open> void openAndClose(benchmark::State& state, Open open) {
@@ -75,7 +64,7 @@ template <class Open> void openAndClose(benchmark::State& state, Open open) {
         Engine::step(DT);
     }
     state.counters["panel_children"] = rows;
-    done();
+    bench::stopEngine();
 }
 
 void BM_OpenMeterWindow(benchmark::State& state) {
@@ -118,7 +107,7 @@ void BM_FrameWithScreen(benchmark::State& state) {
         ++frame;
     }
     state.counters["ui_batches"] = renderer.stats().uiBatches;
-    done();
+    bench::stopEngine();
 }
 BENCHMARK(BM_FrameWithScreen)
     ->Arg(0)

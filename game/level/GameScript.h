@@ -140,7 +140,6 @@ class GameScript : public engine::Component {
     ::GameUI* GameUI() const { return mGameUI.get(); }
     // Set in the scene; may be absent.
     GameFaderScript* GameFader() const { return mGameFader.get(); }
-    void setGameFader(engine::Ref<GameFaderScript> fader) { mGameFader = std::move(fader); }
     engine::GameObject* FinalFrame() const { return mFinalFrame.get(); }
     engine::GameObject* BackgroundObject() const { return mBackgroundObject.get(); }
     engine::RectTransform* PlinkoraSquareRect() const { return mPlinkoraSquareRect.get(); }

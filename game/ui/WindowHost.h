@@ -43,8 +43,10 @@ class WindowHostBase {
     // out its first cover over a second. nullptr (logged) without a canvas or template.
     UIFaderScript* createFader(engine::GameObject* canvas);
     UIFaderScript* Fader() const { return mFader.get(); }
-    // The colour the modal backdrop dims with; the fader's own colour when not set.
+    // The colour the modal backdrop dims with: the umber of docs/art.md unless a scene sets
+    // another, so every hub dims its room alike and never in the fader's sky blue.
     void setBackdropColor(engine::Color color) { mBackdropColor = color; }
+    static constexpr engine::Color BACKDROP_COLOR{0.165f, 0.102f, 0.063f, 1.0f};
 
     // The modal backdrop: above everything on the canvas, half dark. Windows opened with
     // Backdrop::Modal raise it themselves; it stays up while one window replaces another.
@@ -81,7 +83,7 @@ class WindowHostBase {
 
     std::shared_ptr<UIWindow> mCurrentWindow;
     engine::Ref<UIFaderScript> mFader;
-    std::optional<engine::Color> mBackdropColor;
+    std::optional<engine::Color> mBackdropColor = BACKDROP_COLOR;
     FaderUse mFaderUse = FaderUse::Off;
     // Shared with the close handlers chained to the windows: gone with the host.
     std::shared_ptr<WindowHostBase*> mAlive;

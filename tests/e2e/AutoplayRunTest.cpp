@@ -1,6 +1,7 @@
 // The whole game run as a player would: the real binary, headless, with its bot playing from a
 // fresh data folder. The save file it leaves is read back with the game's own loader, so what
 // is checked is what the next start of the game would see.
+#include "BotRun.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
@@ -19,31 +20,11 @@
 #include <string>
 
 namespace fs = std::filesystem;
+using e2e::autoplay;
+using e2e::BotRun;
+using e2e::loadSave;
 
 namespace {
-
-struct BotRun {
-    int exitCode = -1;
-    std::string log;
-};
-
-// Runs fresco headless with the bot for `frames` frames of `dt` (1/30 s) on `dataDir`.
-BotRun autoplay(const fs::path& dataDir, int frames, const char* dt = "0.0333") {
-    const fs::path logFile = dataDir / "run.log";
-    fs::remove(logFile);
-    std::ostringstream command;
-    command << '"' << FRESCO_BINARY << "\" --headless --autoplay --frames " << frames << " --dt "
-            << dt << " --seed 7 --data-dir \"" << dataDir.string() << "\" --log \""
-            << logFile.string() << "\" > /dev/null 2>&1";
-    BotRun run;
-    const int status = std::system(command.str().c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(logFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.log = text.str();
-    return run;
-}
 
 int count(const std::string& text, const std::string& needle) {
     int n = 0;
@@ -52,28 +33,7 @@ int count(const std::string& text, const std::string& needle) {
     return n;
 }
 
-// The saved game as the game itself reads it at start-up.
-void loadSave(const fs::path& dataDir) {
-    Game::resetForTests();
-    engine::Resources::setRoot(std::string(FRESCO_SOURCE_DIR) + "/assets");
-    engine::Storage::setDataDir(dataDir.string());
-    Game::checkInit();
-}
-
-class AutoplayRunTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fresco-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        mDir = pattern;
-    }
-    void TearDown() override {
-        Game::resetForTests();
-        std::error_code ignored;
-        fs::remove_all(mDir, ignored);
-    }
-    fs::path mDir;
-};
+class AutoplayRunTest : public e2e::BotRunTest {};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The binary's exit and message when what it was asked to do did not happen, and the one game
 // per data folder.
+#include "BotRun.h"
 #include "engine/io/InstanceLock.h"
 
 #include <gtest/gtest.h>
@@ -36,19 +37,9 @@ Outcome fresco(const fs::path& dir, const std::string& arguments) {
     return run;
 }
 
-class CommandLineTest : public ::testing::Test {
+class CommandLineTest : public e2e::DataDirTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fresco-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        mDir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(mDir, ignored);
-    }
     std::string dataDir() const { return "--data-dir \"" + (mDir / "data").string() + "\""; }
-    fs::path mDir;
 };
 
 } // namespace

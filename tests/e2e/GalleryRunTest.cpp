@@ -1,6 +1,7 @@
 // A returning player's run of the real binary, headless, with its bot: the game opens in the
 // museum, the bot presses Play as a player would, restores the next picture and comes back to
 // the gallery, where the new picture makes its entrance in its frame.
+#include "BotRun.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "game/core/Config.h"
@@ -18,29 +19,14 @@
 #include <string>
 
 namespace fs = std::filesystem;
+using e2e::loadSave;
 
 namespace {
 
 std::string runBot(const fs::path& dataDir, int frames) {
-    const fs::path logFile = dataDir / "run.log";
-    fs::remove(logFile);
-    std::ostringstream command;
-    command << '"' << FRESCO_BINARY << "\" --headless --autoplay --frames " << frames
-            << " --dt 0.0333 --seed 11 --data-dir \"" << dataDir.string() << "\" --log \""
-            << logFile.string() << "\" > /dev/null 2>&1";
-    const int status = std::system(command.str().c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::ifstream in(logFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void loadSave(const fs::path& dataDir) {
-    Game::resetForTests();
-    engine::Resources::setRoot(std::string(FRESCO_SOURCE_DIR) + "/assets");
-    engine::Storage::setDataDir(dataDir.string());
-    Game::checkInit();
+    const e2e::BotRun run = e2e::autoplay(dataDir, frames, "0.0333", 11);
+    EXPECT_EQ(run.exitCode, 0);
+    return run.log;
 }
 
 // Position of `needle` in `text` at or after `from`, npos when absent.
@@ -48,20 +34,7 @@ size_t after(const std::string& text, const std::string& needle, size_t from) {
     return from == std::string::npos ? std::string::npos : text.find(needle, from);
 }
 
-class GalleryRunTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fresco-gallery-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        mDir = pattern;
-    }
-    void TearDown() override {
-        Game::resetForTests();
-        std::error_code ignored;
-        fs::remove_all(mDir, ignored);
-    }
-    fs::path mDir;
-};
+class GalleryRunTest : public e2e::BotRunTest {};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // with services.xml asking for the simulated services and the bot watching, skipping or not
 // getting the reward window's video. What the game told the analytics services is read back
 // from analytics.jsonl and matched against the game's own "Analytics ..." log lines.
+#include "BotRun.h"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,19 +109,7 @@ std::map<std::string, int> journalRecords(const std::vector<std::string>& journa
     return out;
 }
 
-class ServicesRunTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fresco-services-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        mDir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(mDir, ignored);
-    }
-    fs::path mDir;
-};
+class ServicesRunTest : public e2e::DataDirTest {};
 
 } // namespace
 

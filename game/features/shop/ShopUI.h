@@ -54,7 +54,7 @@ class ShopUI : public engine::Component, public WindowHostOwner {
     static constexpr float AFTER_UNLOCK_WAIT = 1.0f;
     static constexpr float HOME_POINTER_DELAY = 1.0f;
     // The room dims in umber behind a window, as it does in the level.
-    static constexpr engine::Color BACKDROP_COLOR{0.165f, 0.102f, 0.063f, 1.0f};
+    static constexpr engine::Color BACKDROP_COLOR = WindowHostBase::BACKDROP_COLOR;
 
     struct PageSet {
         int FirstIndex = -1;

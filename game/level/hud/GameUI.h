@@ -57,7 +57,7 @@ class GameUI : public engine::Component, public WindowHostOwner {
     ~GameUI() override;
 
     // The dim behind a window: umber, the palette's shadow.
-    static constexpr engine::Color BACKDROP_COLOR{0.165f, 0.102f, 0.063f, 1.0f};
+    static constexpr engine::Color BACKDROP_COLOR = WindowHostBase::BACKDROP_COLOR;
 
     const char* typeName() const override { return "GameUI"; }
     void onCreate() override;

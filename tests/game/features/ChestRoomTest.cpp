@@ -1,6 +1,8 @@
 // The chest room: the reward queue, the shipped scene played through the touch path, the
 // bottom panel's states, the video for keys (a backend that answers late or twice) and the
 // single save on leaving.
+#include "../HeldAds.h"
+#include "../SceneFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -37,39 +39,6 @@
 using Panel = ChestRoomUIStateScript::PanelState;
 using RewardType = ChestRoomScript::Reward::RewardType;
 
-namespace {
-
-// Rewarded videos that wait for the test to answer them, as many times as it likes.
-class HeldVideoAds : public Advertisement::AdInterface {
-  public:
-    std::vector<Advertisement::RewardedFinished> videos;
-    std::vector<std::string> places;
-    bool ready = true;
-
-    void init() override {}
-    void postInit() override {}
-    Advertisement::InitState isInitialized() override {
-        return Advertisement::InitState::PostInitialized;
-    }
-    void showMediationDebugger() override {}
-    bool hasRewarded() override { return ready; }
-    void checkCache() override {}
-    void showInterstitial(const std::string&, Advertisement::InterstitialFinished onFinished,
-                          Advertisement::Owner) override {
-        if (onFinished)
-            onFinished(true);
-    }
-    void showRewarded(const std::string& place, Advertisement::RewardedFinished onFinished,
-                      Advertisement::Owner) override {
-        places.push_back(place);
-        videos.push_back(std::move(onFinished));
-    }
-    void showBanner() override {}
-    void hideBanner() override {}
-};
-
-} // namespace
-
 TEST(ChestRewardQueue, TopPrizeSitsAtItsTablePositionForEveryRoomIndex) {
     const int expected[] = {1, 3, 8, 6, 5, 2, 7, 4, 3, 6};
     engine::Random random(7);
@@ -104,41 +73,23 @@ TEST(ChestRewardQueue, GoldIsFiftyHundredOrHundredFiftyAndAllGoldWithoutALockedF
     EXPECT_EQ((ChestRoomScript::Reward{0, -1}).Type(), RewardType::Unknown);
 }
 
-class ChestRoomTest : public ::testing::Test {
+class ChestRoomTest : public SceneFixture {
   protected:
-    static constexpr float DT = 1.0f / 60.0f;
     static constexpr int FINGER = 2;
 
     void SetUp() override {
         engine::Engine::shutdown();
         resetStatics();
-        engine::Input::reset();
-        engine::EventSystem::reset();
-        engine::Screen::reset();
-        engine::Screen::setSize(540, 960);
-        engine::Resources::clearMemory();
-        engine::Resources::setRoot(std::string(FRESCO_SOURCE_DIR) + "/assets");
+        clearEngine();
         engine::Resources::setMemory("scenes/gallery", "<scene name=\"gallery\" />");
-        engine::Template::clearCache();
-        mDisk = std::make_unique<FakeFileSystem>();
-        engine::Storage::setFileSystem(mDisk.get());
-        engine::Storage::setDataDir("/data");
-        sdk::Services::reset();
-        engine::Engine::initialize();
-        registerGameComponents();
-        engine::Random::shared().setSeed(42);
-        Game::checkInit();
-        auto ads = std::make_unique<HeldVideoAds>();
+        startGame();
+        auto ads = std::make_unique<HeldAds>();
         mAds = ads.get();
         Advertisement::initWith(std::move(ads));
     }
 
     void TearDown() override {
-        engine::Engine::shutdown();
-        engine::Input::reset();
-        engine::Storage::setFileSystem(nullptr);
-        engine::Resources::clearMemory();
-        engine::Template::clearCache();
+        stopEngine();
         resetStatics();
     }
 
@@ -160,16 +111,6 @@ class ChestRoomTest : public ::testing::Test {
         mStepsBefore = mDisk->steps();
     }
 
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            engine::Engine::step(DT);
-    }
-    bool loaded(const std::string& name) const {
-        for (engine::Scene* scene : engine::SceneManager::scenes())
-            if (scene->name() == name)
-                return true;
-        return false;
-    }
     engine::Vec2 screenOf(int chest) const {
         const engine::Vec3 p =
             mRoom->Camera()->worldToScreenPoint(mRoom->Chest(chest)->transform().position());
@@ -203,8 +144,7 @@ class ChestRoomTest : public ::testing::Test {
     ChestRoomUIStateScript& panel() const { return *mRoom->UI()->StateScript(); }
     int keys() const { return Game::User().KeyCount(); }
 
-    std::unique_ptr<FakeFileSystem> mDisk;
-    HeldVideoAds* mAds = nullptr;
+    HeldAds* mAds = nullptr;
     ChestRoomScript* mRoom = nullptr;
     int mStepsBefore = 0;
 };

@@ -1,6 +1,7 @@
 // The gift box: the gift scores around the player's progress, the fill and its percentage, the
 // window's two endings (the level finished once, however it is closed) and the open path into
 // the secret painting's level, with a video backend that answers late or twice.
+#include "../HeldAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -21,33 +22,6 @@
 #include <vector>
 
 namespace {
-
-class HeldVideoAds : public Advertisement::AdInterface {
-  public:
-    std::vector<Advertisement::RewardedFinished> videos;
-    std::vector<std::string> places;
-
-    void init() override {}
-    void postInit() override {}
-    Advertisement::InitState isInitialized() override {
-        return Advertisement::InitState::PostInitialized;
-    }
-    void showMediationDebugger() override {}
-    bool hasRewarded() override { return true; }
-    void checkCache() override {}
-    void showInterstitial(const std::string&, Advertisement::InterstitialFinished onFinished,
-                          Advertisement::Owner) override {
-        if (onFinished)
-            onFinished(true);
-    }
-    void showRewarded(const std::string& place, Advertisement::RewardedFinished onFinished,
-                      Advertisement::Owner) override {
-        places.push_back(place);
-        videos.push_back(std::move(onFinished));
-    }
-    void showBanner() override {}
-    void hideBanner() override {}
-};
 
 std::string withScores(const std::vector<int>& scores) {
     std::string config = level_test::CONFIG;
@@ -96,7 +70,7 @@ class GiftBoxTest : public GameScriptFixture {
         engine::Resources::setMemory("config", config);
         engine::Resources::setMemory("scenes/main3d", "<scene name=\"main3d\" />");
         Game::checkInit();
-        auto backend = std::make_unique<HeldVideoAds>();
+        auto backend = std::make_unique<HeldAds>();
         mAds = backend.get();
         Advertisement::initWith(std::move(backend));
     }
@@ -127,7 +101,7 @@ class GiftBoxTest : public GameScriptFixture {
         return text->getComponent<engine::Text>()->text();
     }
 
-    HeldVideoAds* mAds = nullptr;
+    HeldAds* mAds = nullptr;
 };
 
 TEST_F(GiftBoxTest, GiftScoresFollowTheTotalProgress) {

@@ -4,6 +4,7 @@
 // them (as often and as late as it likes).
 #pragma once
 
+#include "../HeldAds.h"
 #include "../ui/UiFrameworkFixture.h"
 
 #include "engine/core/Clock.h"
@@ -25,35 +26,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class HeldAds : public Advertisement::AdInterface {
-  public:
-    std::vector<Advertisement::RewardedFinished> videos;
-    std::vector<std::string> places;
-    bool ready = true;
-    int bannersHidden = 0;
-
-    void init() override {}
-    void postInit() override {}
-    Advertisement::InitState isInitialized() override {
-        return Advertisement::InitState::PostInitialized;
-    }
-    void showMediationDebugger() override {}
-    bool hasRewarded() override { return ready; }
-    void checkCache() override {}
-    void showInterstitial(const std::string&, Advertisement::InterstitialFinished onFinished,
-                          Advertisement::Owner) override {
-        if (onFinished)
-            onFinished(true);
-    }
-    void showRewarded(const std::string& place, Advertisement::RewardedFinished onFinished,
-                      Advertisement::Owner) override {
-        places.push_back(place);
-        videos.push_back(std::move(onFinished));
-    }
-    void showBanner() override {}
-    void hideBanner() override { ++bannersHidden; }
-};
 
 class ScreensTest : public UiFrameworkTest {
   protected:

@@ -2,6 +2,7 @@
 // gallery scene: which collection the list calls current, the cards' order and marks, where a
 // tap leads, the locked collection's gold and video unlocks (with a second tap and a late
 // video), and the plain list's rows.
+#include "../HeldAds.h"
 #include "GalleryFixture.h"
 
 #include "engine/core/RectTransform.h"
@@ -18,41 +19,11 @@
 
 #include <vector>
 
-namespace {
-
-class HeldVideos : public Advertisement::AdInterface {
-  public:
-    std::vector<Advertisement::RewardedFinished> videos;
-    std::vector<std::string> places;
-    void init() override {}
-    void postInit() override {}
-    Advertisement::InitState isInitialized() override {
-        return Advertisement::InitState::PostInitialized;
-    }
-    void showMediationDebugger() override {}
-    bool hasRewarded() override { return true; }
-    void checkCache() override {}
-    void showInterstitial(const std::string&, Advertisement::InterstitialFinished done,
-                          Advertisement::Owner) override {
-        if (done)
-            done(true);
-    }
-    void showRewarded(const std::string& place, Advertisement::RewardedFinished done,
-                      Advertisement::Owner) override {
-        places.push_back(place);
-        videos.push_back(std::move(done));
-    }
-    void showBanner() override {}
-    void hideBanner() override {}
-};
-
-} // namespace
-
 class CollectionsWindowsTest : public GalleryFixture {
   protected:
     void SetUp() override {
         GalleryFixture::SetUp();
-        auto backend = std::make_unique<HeldVideos>();
+        auto backend = std::make_unique<HeldAds>();
         ads = backend.get();
         Advertisement::initWith(std::move(backend));
     }
@@ -84,7 +55,7 @@ class CollectionsWindowsTest : public GalleryFixture {
     }
     std::string saved() const { return mDisk->content("/data/savedata").value_or(""); }
 
-    HeldVideos* ads = nullptr;
+    HeldAds* ads = nullptr;
 };
 
 TEST_F(CollectionsWindowsTest, CurrentCollectionFallsBackToTheNextWithPicturesToPlay) {

@@ -4,6 +4,7 @@
 // the same input path a player's finger takes.
 #pragma once
 
+#include "../SceneFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -68,43 +69,25 @@ inline const char* CONFIG = R"(<?xml version="1.0" encoding="utf-8"?>
 
 } // namespace gallery_test
 
-class GalleryFixture : public ::testing::Test {
+class GalleryFixture : public SceneFixture {
   protected:
-    static constexpr float DT = 1.0f / 60.0f;
     static constexpr int FINGER = 3;
 
     void SetUp() override {
         engine::Engine::shutdown();
         resetStatics();
-        engine::Input::reset();
-        engine::EventSystem::reset();
-        engine::Screen::reset();
-        engine::Screen::setSize(540, 960);
-        engine::Resources::clearMemory();
-        engine::Resources::setRoot(std::string(FRESCO_SOURCE_DIR) + "/assets");
+        clearEngine();
         engine::Resources::setMemory("config", gallery_test::CONFIG);
         // Where the gallery leads: stand-ins, so a test sees which scene was asked for.
         engine::Resources::setMemory("scenes/main3d", "<scene name=\"main3d\" />");
         engine::Resources::setMemory("scenes/shop", "<scene name=\"shop\" />");
-        engine::Template::clearCache();
-        mDisk = std::make_unique<FakeFileSystem>();
-        engine::Storage::setFileSystem(mDisk.get());
-        engine::Storage::setDataDir("/data");
-        sdk::Services::reset();
-        engine::Engine::initialize();
-        registerGameComponents();
-        engine::Random::shared().setSeed(42);
-        Game::checkInit();
+        startGame();
         // A player who has played before and seen the shop: no redirect unless a test wants it.
         Game::User().incEnterShopCount();
     }
 
     void TearDown() override {
-        engine::Engine::shutdown();
-        engine::Input::reset();
-        engine::Storage::setFileSystem(nullptr);
-        engine::Resources::clearMemory();
-        engine::Template::clearCache();
+        stopEngine();
         resetStatics();
     }
 
@@ -139,18 +122,6 @@ class GalleryFixture : public ::testing::Test {
     }
 
     using GameObject = engine::GameObject;
-
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            engine::Engine::step(DT);
-    }
-
-    bool loaded(const std::string& name) const {
-        for (engine::Scene* scene : engine::SceneManager::scenes())
-            if (scene->name() == name)
-                return true;
-        return false;
-    }
 
     float rigX() const { return mGallery->CameraObject.get()->transform().position().x; }
     float spotX(int i) const { return mGallery->PictureSpots[static_cast<size_t>(i)].x; }
@@ -194,6 +165,5 @@ class GalleryFixture : public ::testing::Test {
             step();
     }
 
-    std::unique_ptr<FakeFileSystem> mDisk;
     GalleryScript* mGallery = nullptr;
 };

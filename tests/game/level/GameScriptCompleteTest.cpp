@@ -1,6 +1,7 @@
 // The end of a level on the headless engine: completion by play or by skip, the reward (cost
 // plus found bonuses, multiplied by a video or a free multiplier), the HUD counting it and
 // handing back, finishLevel recording the result once, and the scene the level leaves for.
+#include "../HeldAds.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/level/GameScriptFixture.h"
@@ -14,38 +15,6 @@
 #include <utility>
 
 using engine::Vec3;
-
-namespace {
-
-// An advertising backend whose rewarded videos stay on screen until the test answers them.
-class HeldVideoAds : public Advertisement::AdInterface {
-  public:
-    std::vector<Advertisement::RewardedFinished> videos;
-    std::vector<std::string> interstitials;
-
-    void init() override {}
-    void postInit() override {}
-    Advertisement::InitState isInitialized() override {
-        return Advertisement::InitState::PostInitialized;
-    }
-    void showMediationDebugger() override {}
-    bool hasRewarded() override { return true; }
-    void checkCache() override {}
-    void showInterstitial(const std::string& place, Advertisement::InterstitialFinished onFinished,
-                          Advertisement::Owner) override {
-        interstitials.push_back(place);
-        if (onFinished)
-            onFinished(true);
-    }
-    void showRewarded(const std::string&, Advertisement::RewardedFinished onFinished,
-                      Advertisement::Owner) override {
-        videos.push_back(std::move(onFinished));
-    }
-    void showBanner() override {}
-    void hideBanner() override {}
-};
-
-} // namespace
 
 class GameScriptCompleteTest : public GameScriptFixture {
   protected:
@@ -189,8 +158,8 @@ TEST_F(GameScriptCompleteTest,
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        auto backend = std::make_unique<HeldVideoAds>();
-        HeldVideoAds& ads = *backend;
+        auto backend = std::make_unique<HeldAds>();
+        HeldAds& ads = *backend;
         Advertisement::initWith(std::move(backend));
         startLevel();
         level()->cheatComplete();
@@ -281,8 +250,8 @@ TEST_F(GameScriptCompleteTest, SkipVideoIsAskedForOnceAndALateAnswerIsDropped) {
     for (bool leaveFirst : {false, true}) {
         SCOPED_TRACE(leaveFirst ? "answered after the scene was left" : "answered in the level");
         SetUp();
-        auto backend = std::make_unique<HeldVideoAds>();
-        HeldVideoAds& ads = *backend;
+        auto backend = std::make_unique<HeldAds>();
+        HeldAds& ads = *backend;
         Advertisement::initWith(std::move(backend));
         startLevel();
         hud()->handleSkipClick();

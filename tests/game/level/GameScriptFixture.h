@@ -4,6 +4,7 @@
 // the same input path a player's finger takes.
 #pragma once
 
+#include "../SceneFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -93,10 +94,16 @@ inline const char* OVERLAY = R"(<object name="disabled_tessellation">
 
 } // namespace level_test
 
-class GameScriptFixture : public ::testing::Test {
+class GameScriptFixture : public SceneFixture {
   protected:
-    static constexpr float DT = 1.0f / 60.0f;
     static constexpr int FINGER = 3;
+
+    // The two phone shapes the layout must hold on: the reference screen and a tall one.
+    struct Phone {
+        const char* name;
+        int width, height;
+    };
+    static constexpr Phone PHONES[] = {{"540x960", 540, 960}, {"tall 1080x2400", 1080, 2400}};
 
     void SetUp() override {
         engine::StaticState::resetAll();
@@ -130,10 +137,6 @@ class GameScriptFixture : public ::testing::Test {
             Game::User().incTotalProgress();
     }
 
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            engine::Engine::step(DT);
-    }
     void stepSeconds(float seconds) { step(static_cast<int>(seconds / DT + 0.5f)); }
     // Steps until `done` holds, at most `frames` frames; answers whether it came true.
     bool stepUntil(const std::function<bool()>& done, int frames = 2000) {
@@ -257,6 +260,4 @@ class GameScriptFixture : public ::testing::Test {
     }
 
     std::optional<std::string> saveFile() const { return mDisk->content("/data/savedata"); }
-
-    std::unique_ptr<FakeFileSystem> mDisk;
 };

@@ -25,6 +25,19 @@ class GameScriptSetupTest : public GameScriptFixture {
         engine::Resources::setMemory("config", config);
         Game::checkInit();
     }
+
+    // The boss level (the third picture, twenty restored), started before so no notice comes
+    // up, on the reference phone with the camera flown to its first board.
+    void zoomOnBossBoard() {
+        for (int i = 0; i < 20; ++i)
+            Game::User().incTotalProgress();
+        selectPicture(2);
+        Game::User().MainMuseum().setLevelStarted("first", 2, true);
+        engine::Screen::setSize(540, 960);
+        engine::SceneManager::loadScene("main3d");
+        ASSERT_TRUE(stepUntil([this] { return board() && !level()->TouchLocked(); }));
+        stepSeconds(4.0f);
+    }
 };
 
 TEST_F(GameScriptSetupTest, MissingOrDamagedPictureIsLoggedAndThePlaceholderIsPlayed) {
@@ -166,15 +179,7 @@ TEST_F(GameScriptSetupTest, HardLevelNoticeHoldsTheStartUntilItIsClosedOnce) {
 }
 
 TEST_F(GameScriptSetupTest, EveryRowOfAZoomedBossBoardCanBeTouchedPastTheHud) {
-    for (int i = 0; i < 20; ++i)
-        Game::User().incTotalProgress();
-    selectPicture(2);
-    Game::User().MainMuseum().setLevelStarted("first", 2, true);
-    engine::Screen::setSize(540, 960);
-    engine::SceneManager::loadScene("main3d");
-    ASSERT_TRUE(stepUntil([this] { return board() && !level()->TouchLocked(); }));
-    // The camera has flown to the first board.
-    stepSeconds(4.0f);
+    ASSERT_NO_FATAL_FAILURE(zoomOnBossBoard());
     GameScript& game = *level();
     ASSERT_EQ(game.CurrentTessellation(), 0);
     const Tessellation& b = *board();
@@ -214,14 +219,7 @@ TEST_F(GameScriptSetupTest, SkipIsOfferedOnceAfterThirtySecondsOfAnUnfinishedLev
 }
 
 TEST_F(GameScriptSetupTest, ZoomedBossBoardLiesWhollyBetweenTheHudAndTheScreensEdge) {
-    for (int i = 0; i < 20; ++i)
-        Game::User().incTotalProgress();
-    selectPicture(2);
-    Game::User().MainMuseum().setLevelStarted("first", 2, true);
-    engine::Screen::setSize(540, 960);
-    engine::SceneManager::loadScene("main3d");
-    ASSERT_TRUE(stepUntil([this] { return board() && !level()->TouchLocked(); }));
-    stepSeconds(4.0f);
+    ASSERT_NO_FATAL_FAILURE(zoomOnBossBoard());
     GameScript& game = *level();
     const std::optional<float> hudBottom = hud()->TopControlsBottom();
     ASSERT_TRUE(hudBottom.has_value());

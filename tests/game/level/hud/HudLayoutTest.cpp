@@ -45,11 +45,7 @@ class HudLayoutTest : public GameScriptFixture {
 };
 
 TEST_F(HudLayoutTest, NoControlLiesUnderTheBannerOrOnTheBoardOnAStandardOrATallPhone) {
-    struct Phone {
-        const char* name;
-        int width, height;
-    };
-    for (const Phone phone : {Phone{"540x960", 540, 960}, Phone{"tall 1080x2400", 1080, 2400}}) {
+    for (const Phone& phone : PHONES) {
         SCOPED_TRACE(phone.name);
         SetUp();
         engine::Screen::setSize(phone.width, phone.height);
