@@ -205,7 +205,7 @@ void ShopUI::start() {
             engine::Log::warning("shop: no page " + std::to_string(k + 1));
             continue;
         }
-        for (int i = 0; i < PAGE_SIZE; ++i) {
+        for (int i = 0; i < FRAMES_PER_PAGE; ++i) {
             const int index = page.FirstIndex + i;
             GameObject* button = pageObject->find("frame" + std::to_string(index) + "/button");
             if (!button) {
@@ -361,7 +361,7 @@ std::vector<int> ShopUI::lockedFrames(int page) const {
     if (page < 0 || page >= PAGE_COUNT)
         return locked;
     const int first = pageFirstIndex(page);
-    for (int i = 0; i < PAGE_SIZE; ++i)
+    for (int i = 0; i < FRAMES_PER_PAGE; ++i)
         if (!Game::User().getFrame(first + i))
             locked.push_back(first + i);
     return locked;
@@ -408,7 +408,7 @@ int ShopUI::currentFrame() const {
 void ShopUI::updateSelection(bool pulse) {
     const int applied = currentFrame();
     for (PageSet& page : mPages)
-        for (int j = 0; j < PAGE_SIZE; ++j) {
+        for (int j = 0; j < FRAMES_PER_PAGE; ++j) {
             PulseScript* selection = page.FrameSelection[static_cast<size_t>(j)].get();
             if (!selection)
                 continue;
@@ -562,8 +562,8 @@ engine::Task ShopUI::unlockRandomCoroutine(int page) {
     PageSet& set = mPages[static_cast<size_t>(page)];
     auto focusOf = [&set](int frame) -> GameObject* {
         const int slot = frame - set.FirstIndex;
-        return slot >= 0 && slot < PAGE_SIZE ? set.FrameFocus[static_cast<size_t>(slot)].get()
-                                             : nullptr;
+        return slot >= 0 && slot < FRAMES_PER_PAGE ? set.FrameFocus[static_cast<size_t>(slot)].get()
+                                                   : nullptr;
     };
     SoundManager::GetInstance().PlayLooped(SoundManager::Effect::ShopSelectingPainting);
     int winner = locked.front();
@@ -663,7 +663,7 @@ void ShopUI::unlockUI(bool enablePagePoints) {
     setDragging(true);
     setPagePointsInteractable(enablePagePoints);
     const PageSet& page = mPages[static_cast<size_t>(getNearestPage())];
-    for (int i = 0; i < PAGE_SIZE; ++i)
+    for (int i = 0; i < FRAMES_PER_PAGE; ++i)
         setInteractable(page.FrameButtons[static_cast<size_t>(i)],
                         Game::User().getFrame(page.FirstIndex + i));
 }

@@ -35,7 +35,7 @@ class ShopUI : public engine::Component, public WindowHostOwner {
     enum class WindowState { None = 0, NotEnoughGold = 1 };
 
     static constexpr int PAGE_COUNT = 3;
-    static constexpr int PAGE_SIZE = Config::FRAME_PAGE;
+    static constexpr int FRAMES_PER_PAGE = Config::FRAME_PAGE;
     // Frame 1 is "no frame", 2 is always allowed; 4..30 are sold.
     static constexpr int NO_FRAME = 1;
     static constexpr int FREE_FRAME = 2;
@@ -58,10 +58,10 @@ class ShopUI : public engine::Component, public WindowHostOwner {
 
     struct PageSet {
         int FirstIndex = -1;
-        std::array<engine::Ref<PulseScript>, PAGE_SIZE> Frames;
-        std::array<engine::Ref<engine::Button>, PAGE_SIZE> FrameButtons;
-        std::array<engine::Ref<engine::GameObject>, PAGE_SIZE> FrameFocus;
-        std::array<engine::Ref<PulseScript>, PAGE_SIZE> FrameSelection;
+        std::array<engine::Ref<PulseScript>, FRAMES_PER_PAGE> Frames;
+        std::array<engine::Ref<engine::Button>, FRAMES_PER_PAGE> FrameButtons;
+        std::array<engine::Ref<engine::GameObject>, FRAMES_PER_PAGE> FrameFocus;
+        std::array<engine::Ref<PulseScript>, FRAMES_PER_PAGE> FrameSelection;
     };
 
     // The roulette drawn for one unlock: it walks `Steps` positions over `Count` locked frames

@@ -56,7 +56,7 @@ TEST(ShopRules, SnapFollowsTheFlick) {
 
 TEST(ShopRules, RouletteEndsOnTheDrawnFrameFromEveryStart) {
     engine::Random random(77);
-    for (int count = 2; count <= ShopUI::PAGE_SIZE; ++count) {
+    for (int count = 2; count <= ShopUI::FRAMES_PER_PAGE; ++count) {
         std::set<int> starts, steps, choices;
         for (int run = 0; run < 400; ++run) {
             const ShopUI::Roulette r = ShopUI::Roulette::draw(count, random);
