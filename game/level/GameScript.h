@@ -73,24 +73,11 @@ class GameScript : public engine::Component {
     // --- Level geometry and timing -----------------------------------------------------------
     static constexpr float GAME_BOUNDS_X = LevelBuilder::GAME_BOUNDS_X;
     static constexpr float GAME_BOUNDS_Y = LevelBuilder::GAME_BOUNDS_Y;
-    static constexpr float PICTURE_ASPECT = LevelBuilder::PICTURE_ASPECT;
-    static constexpr float FRAME_WIDTH = LevelBuilder::FRAME_WIDTH;
-    static constexpr float FRAME_HEIGHT = LevelBuilder::FRAME_HEIGHT;
-    static constexpr float BOSS_OFFSET_X = LevelBuilder::BOSS_OFFSET_X;
-    static constexpr float BOSS_OFFSET_Y = LevelBuilder::BOSS_OFFSET_Y;
     static constexpr int BOSS_BOARDS = LevelBuilder::BOSS_BOARDS;
-    static constexpr float DRAG_THRESHOLD = BoardDrag::DRAG_THRESHOLD;
-    static constexpr float DRAG_LIFT = BoardDrag::DRAG_LIFT;
-    static constexpr float RAYCAST_DISTANCE = LevelCamera::RAYCAST_DISTANCE;
     static constexpr float SKIP_OFFER_SECONDS = 30.0f;
     static constexpr float BOSS_ZOOM_DELAY = 2.5f;
     static constexpr float BOSS_ZOOM_Z = LevelCamera::BOSS_ZOOM_Z;
-    static constexpr float COMPLETE_PAUSE = LevelEnding::COMPLETE_PAUSE;
     static constexpr int TILE_SORTING_ORDER = BoardDrag::TILE_SORTING_ORDER;
-    static constexpr int DRAG_SORTING_ORDER = BoardDrag::DRAG_SORTING_ORDER;
-    static constexpr int KEY_COUNT_FOR_CHESTS = LevelEnding::KEY_COUNT_FOR_CHESTS;
-    static constexpr float LEAVE_HOLD = LevelEnding::LEAVE_HOLD;
-    static constexpr float LEAVE_FADE_SPEED = LevelEnding::LEAVE_FADE_SPEED;
     static constexpr int DEFAULT_INTER_TIMER = 30;
 
     // --- Statics: they survive scene loads -------------------------------------------------------

@@ -1,6 +1,7 @@
 // The start-up sequence of the bootstrap scene.
 #include "game/startup/InitScript.h"
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Sequence.h"
 
 #include <string>

@@ -14,6 +14,13 @@ engine::Button* buttonAt(engine::GameObject& root, const char* name) {
             engine::logLine("SoundButtonScript: no button ", name, " under ", root.name()));
     return button;
 }
+
+void show(engine::Button* on, engine::Button* off, bool isOn) {
+    if (on)
+        on->gameObject().setActive(isOn);
+    if (off)
+        off->gameObject().setActive(!isOn);
+}
 } // namespace
 
 void SoundButtonScript::onCreate() {
@@ -26,17 +33,11 @@ void SoundButtonScript::onDestroy() {
 }
 
 void SoundButtonScript::setOn() {
-    if (auto* on = mOn.get())
-        on->gameObject().setActive(true);
-    if (auto* off = mOff.get())
-        off->gameObject().setActive(false);
+    show(mOn.get(), mOff.get(), true);
 }
 
 void SoundButtonScript::setOff() {
-    if (auto* on = mOn.get())
-        on->gameObject().setActive(false);
-    if (auto* off = mOff.get())
-        off->gameObject().setActive(true);
+    show(mOn.get(), mOff.get(), false);
 }
 
 void SoundButtonScript::addListener(std::function<void()> call) {
