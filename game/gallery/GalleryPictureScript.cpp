@@ -218,10 +218,6 @@ void GalleryPictureScript::showCurtain(bool opened) {
     setActive(mCurtainOpened, opened);
 }
 
-void GalleryPictureScript::enableSecretFogging(bool fogging) {
-    setActive(mSecretFogging, fogging);
-}
-
 void GalleryPictureScript::doAppear(bool frameOnly) {
     if (mAppear.running())
         stopSequence(mAppear);
@@ -232,13 +228,6 @@ void GalleryPictureScript::doAppear(bool frameOnly) {
         return;
     }
     mAppear = startSequence(appearSequence(frameOnly));
-}
-
-void GalleryPictureScript::stopAppear() {
-    if (mAppear.running())
-        stopSequence(mAppear);
-    mAppear = {};
-    mTitleVisible = true;
 }
 
 engine::Task GalleryPictureScript::appearSequence(bool frameOnly) {

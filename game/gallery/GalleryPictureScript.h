@@ -42,9 +42,6 @@ class GalleryPictureScript : public engine::Component {
     const Config::PictureDesc* PictureDesc() const { return mPictureDesc; }
     void doAppear(bool frameOnly);
     void showCurtain(bool opened);
-    void enableSecretFogging(bool fogging);
-    // Cuts the appear sequence short (the camera moved on); its bursts stay.
-    void stopAppear();
 
     bool Animated() const { return mAppear.running(); }
     bool TitleVisible() const { return mTitleVisible; }
@@ -77,7 +74,6 @@ class GalleryPictureScript : public engine::Component {
     void apply(bool isSilhouette, bool playAppear, bool frameOnly);
     void layout(engine::Vec2 painting);
     engine::Task appearSequence(bool frameOnly);
-    engine::Task burstSequence(std::string templatePath);
 
     bool mInitialized = false;
     const Config::PictureDesc* mPictureDesc = nullptr;

@@ -785,12 +785,6 @@ void GalleryUI::onFrameClick() {
 // ---------------------------------------------------------------------------------------------
 // Windows
 
-bool GalleryUI::windowMissing(const char* what, WindowState state) {
-    (void)state;
-    engine::Log::info(std::string("gallery: the ") + what + " window is not part of this build");
-    return true;
-}
-
 void GalleryUI::showGalleryPictureInfo(int pictureIndex) {
     const GalleryScript* gallery = mGallery.get();
     const Config::CollectionDesc* collection = gallery ? gallery->Collection() : nullptr;

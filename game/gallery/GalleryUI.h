@@ -154,7 +154,6 @@ class GalleryUI : public engine::Component, public WindowHostOwner {
     static float progressObserver(int nearest, float fraction, int pictureCount);
 
   private:
-    bool windowMissing(const char* what, WindowState state);
     engine::Button* connect(engine::GameObject* object, void (GalleryUI::*handler)());
     void showGold();
     void showControl(UIShowHide* control, bool visible);
@@ -205,5 +204,4 @@ class GalleryUI : public engine::Component, public WindowHostOwner {
     // The open rich collections window: the collection picked in it leads on.
     std::shared_ptr<class RichCollectionsWindow> mRichWindow;
     Buttons mLastButtons;
-    std::string mLabelKeyName;
 };

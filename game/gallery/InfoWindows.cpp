@@ -46,26 +46,15 @@ void NewCollectionWindow::show() {
     applyAppear(true, false);
 }
 
-void WelcomeSecretGalleryWindow::show() {
-    if (!createPanel(PANEL))
+void SecretGalleryNoticeWindow::showNotice(const char* panel, const char* titleKey,
+                                           const char* textKey) {
+    if (!createPanel(panel))
         return;
     connectButton("caption/close_button", [this] { handleCloseClick(); });
     connectButton("ok_button", [this] { handleCloseClick(); });
-    setLocalizedText("caption/text", "secretgallery.welcome.title");
-    setLocalizedText("caption/text_dark", "secretgallery.welcome.title");
-    setLocalizedText("body/text", "secretgallery.welcome.text");
-    setLocalizedText("ok_button/text", "ok");
-    applyAppear(true, false);
-}
-
-void SecretGalleryLockedWindow::show() {
-    if (!createPanel(PANEL))
-        return;
-    connectButton("caption/close_button", [this] { handleCloseClick(); });
-    connectButton("ok_button", [this] { handleCloseClick(); });
-    setLocalizedText("caption/text", "secretgallery.locked.title");
-    setLocalizedText("caption/text_dark", "secretgallery.locked.title");
-    setLocalizedText("body/text", "secretgallery.locked.text");
+    setLocalizedText("caption/text", titleKey);
+    setLocalizedText("caption/text_dark", titleKey);
+    setLocalizedText("body/text", textKey);
     setLocalizedText("ok_button/text", "ok");
     applyAppear(true, false);
 }

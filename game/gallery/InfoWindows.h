@@ -13,18 +13,29 @@ class NewCollectionWindow : public UIWindow {
     void handleCloseClick() { hide(false); }
 };
 
-class WelcomeSecretGalleryWindow : public UIWindow {
+// The secret gallery's two notices differ only in their panel and texts.
+class SecretGalleryNoticeWindow : public UIWindow {
   public:
-    static constexpr const char* PANEL = "ui/dialog_welcome_secret_gallery_pref";
-    void show() override;
     void handleCloseClick() { hide(false); }
+
+  protected:
+    void showNotice(const char* panel, const char* titleKey, const char* textKey);
 };
 
-class SecretGalleryLockedWindow : public UIWindow {
+class WelcomeSecretGalleryWindow : public SecretGalleryNoticeWindow {
+  public:
+    static constexpr const char* PANEL = "ui/dialog_welcome_secret_gallery_pref";
+    void show() override {
+        showNotice(PANEL, "secretgallery.welcome.title", "secretgallery.welcome.text");
+    }
+};
+
+class SecretGalleryLockedWindow : public SecretGalleryNoticeWindow {
   public:
     static constexpr const char* PANEL = "ui/dialog_secret_gallery_locked_pref";
-    void show() override;
-    void handleCloseClick() { hide(false); }
+    void show() override {
+        showNotice(PANEL, "secretgallery.locked.title", "secretgallery.locked.text");
+    }
 };
 
 class GalleryPictureInfoWindow : public UIWindow {

@@ -9,16 +9,8 @@
 #include "game/core/Localization.h"
 #include "game/core/User.h"
 #include "game/features/shop/NotEnoughGoldWindow.h"
+#include "game/level/hud/HudText.h"
 #include "game/services/Advertisement.h"
-
-namespace {
-std::string fill(std::string pattern, const std::string& value) {
-    for (size_t at = pattern.find("{0}"); at != std::string::npos;
-         at = pattern.find("{0}", at + value.size()))
-        pattern.replace(at, 3, value);
-    return pattern;
-}
-} // namespace
 
 LockedCollectionWindow::LockedCollectionWindow(const Config::GameItemDesc* gameItemDesc)
     : mGameItemDesc(gameItemDesc) {}
@@ -50,8 +42,8 @@ void LockedCollectionWindow::show() {
     connectButton("caption/close_button", [this] { handleCloseClick(); });
     setLocalizedText("caption/text", "lockedcollection.title");
     setLocalizedText("caption/text_dark", "lockedcollection.title");
-    setText("body/text", fill(Game::Loc().getString("next_collection_locked"),
-                              Game::Loc().getString(item.TitleKey())));
+    setText("body/text", HudText::format(Game::Loc().getString("next_collection_locked"),
+                                         Game::Loc().getString(item.TitleKey())));
     if (engine::GameObject* banner = findChild("body/banner"))
         if (auto* raw = banner->getComponent<engine::RawImage>())
             if (!item.Banner().empty())
