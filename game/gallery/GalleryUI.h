@@ -109,7 +109,7 @@ class GalleryUI : public engine::Component, public WindowHostOwner {
     // The museum picture shown at a spot of the current collection.
     const Config::PictureDesc* pictureAtSpot(int nearestSpot) const;
 
-    // Windows. Those of features not in this build log that and open nothing.
+    // Windows, each opened through the scene's window host.
     void showGalleryPictureInfo(int pictureIndex);
     void showMenu();
     void showRichCollections();
