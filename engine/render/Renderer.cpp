@@ -15,6 +15,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <algorithm>
@@ -98,12 +99,6 @@ bool inside(const Rect& inner, const Rect& outer) {
            inner.yMax() <= outer.yMax();
 }
 
-Rect intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
-    return {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
-}
-
 // The screen rectangle (in the pixels of `viewport`) a world-space sphere can touch, clipped to
 // the viewport; none when part of it lies behind the eye.
 std::optional<Rect> screenBounds(const Mat4& viewProjection, const Rect& viewport, Vec3 c,
@@ -127,7 +122,7 @@ std::optional<Rect> screenBounds(const Mat4& viewProjection, const Rect& viewpor
     }
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
         return std::nullopt;
-    return intersect({x0, y0, x1 - x0, y1 - y0}, viewport);
+    return RectMask2D::intersect({x0, y0, x1 - x0, y1 - y0}, viewport);
 }
 
 // The solid rectangle two triangles of a batch make, when they make one: four corners of an
@@ -311,7 +306,7 @@ void Renderer::findCovers() {
                 if (!r)
                     continue;
                 if (b.clipped)
-                    r = intersect(*r, b.clip);
+                    r = RectMask2D::intersect(*r, b.clip);
                 if (r->width * r->height >= minArea)
                     mCovers.push_back({*r, li});
             }
