@@ -90,3 +90,12 @@ std::string Localization::getString(std::string_view key) const {
 bool Localization::hasLanguage(std::string_view name) const {
     return mLanguages.count(XUtils::toLower(XUtils::trim(name))) > 0;
 }
+
+std::string Localization::getStringWithAmount(std::string_view key, int amount) const {
+    std::string text = getString(key);
+    const std::string value = std::to_string(amount);
+    for (size_t at = text.find("{0}"); at != std::string::npos;
+         at = text.find("{0}", at + value.size()))
+        text.replace(at, 3, value);
+    return text;
+}

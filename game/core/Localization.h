@@ -36,6 +36,8 @@ class Localization {
     static std::string languageForSystem(std::string_view systemLanguage);
 
     std::string getString(std::string_view key) const;
+    // The text of `key` with every "{0}" replaced by the amount.
+    std::string getStringWithAmount(std::string_view key, int amount) const;
     static std::string DefaultLanguage() { return "en"; }
 
     const Language* CurrentLanguage() const { return mCurrentLanguage; }

@@ -85,10 +85,5 @@ int MissionBase::incProgress(int n) {
 }
 
 std::string MissionBase::Title() const {
-    std::string text = Game::Loc().getString(TitleKey());
-    const std::string value = std::to_string(mAmount);
-    for (size_t at = text.find("{0}"); at != std::string::npos;
-         at = text.find("{0}", at + value.size()))
-        text.replace(at, 3, value);
-    return text;
+    return Game::Loc().getStringWithAmount(TitleKey(), mAmount);
 }

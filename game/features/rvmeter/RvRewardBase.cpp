@@ -40,10 +40,5 @@ void RvRewardBase::saveToXml(engine::XmlWriter& writer) const {
 }
 
 std::string RvRewardBase::formatAmount(std::string_view key, int amount) {
-    std::string text = Game::Loc().getString(key);
-    const std::string value = std::to_string(amount);
-    for (size_t at = text.find("{0}"); at != std::string::npos;
-         at = text.find("{0}", at + value.size()))
-        text.replace(at, 3, value);
-    return text;
+    return Game::Loc().getStringWithAmount(key, amount);
 }
