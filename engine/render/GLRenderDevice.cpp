@@ -101,11 +101,42 @@ void GLRenderDevice::bindScratchTexture(unsigned id) {
     glBindTexture(GL_TEXTURE_2D, id);
 }
 
-uint32_t GLRenderDevice::createTexture(int width, int height, const uint8_t* rgba) {
+void GLRenderDevice::uploadLevel(int level, int width, int height, Texture::Format format,
+                                 const uint8_t* pixels, bool replace) {
+    if (format == Texture::Format::Rgba) {
+        if (replace)
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels);
+        else
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, pixels);
+        return;
+    }
+    // Coverage draws as white with alpha without a shader of its own: luminance-alpha samples
+    // as (l, l, l, a), and both GL ES 3 and WebGL2 take it. Two bytes a pixel on the GPU, a
+    // quarter of RGBA's; GL wants the pairs, so they are made here for the upload only.
+    std::vector<uint8_t> pairs;
+    if (pixels) {
+        const size_t count = static_cast<size_t>(width) * height;
+        pairs.assign(count * 2, 255);
+        for (size_t i = 0; i < count; ++i)
+            pairs[i * 2 + 1] = pixels[i];
+    }
+    const uint8_t* data = pixels ? pairs.data() : nullptr;
+    if (replace)
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, GL_LUMINANCE_ALPHA,
+                        GL_UNSIGNED_BYTE, data);
+    else
+        glTexImage2D(GL_TEXTURE_2D, level, GL_LUMINANCE_ALPHA, width, height, 0, GL_LUMINANCE_ALPHA,
+                     GL_UNSIGNED_BYTE, data);
+}
+
+uint32_t GLRenderDevice::createTexture(int width, int height, Texture::Format format,
+                                       const uint8_t* pixels) {
     GLuint id = 0;
     glGenTextures(1, &id);
     bindScratchTexture(id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    uploadLevel(0, width, height, format, pixels, false);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -114,15 +145,16 @@ uint32_t GLRenderDevice::createTexture(int width, int height, const uint8_t* rgb
     return id;
 }
 
-void GLRenderDevice::updateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) {
+void GLRenderDevice::updateTexture(uint32_t handle, int width, int height, Texture::Format format,
+                                   const uint8_t* pixels) {
     bindScratchTexture(handle);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    uploadLevel(0, width, height, format, pixels, true);
 }
 
 void GLRenderDevice::uploadMipLevel(uint32_t handle, int level, int width, int height,
-                                    const uint8_t* rgba) {
+                                    Texture::Format format, const uint8_t* pixels) {
     bindScratchTexture(handle);
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    uploadLevel(level, width, height, format, pixels, false);
 }
 
 void GLRenderDevice::setTextureSampling(uint32_t handle, Texture::Wrap wrap, Texture::Filter filter,

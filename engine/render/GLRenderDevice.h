@@ -23,12 +23,14 @@ class GLRenderDevice : public RenderDevice {
     const char* name() const override { return "gl"; }
     bool drawsPixels() const override { return true; }
 
-    uint32_t createTexture(int width, int height, const uint8_t* rgba) override;
-    void updateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) override;
+    uint32_t createTexture(int width, int height, Texture::Format format,
+                           const uint8_t* pixels) override;
+    void updateTexture(uint32_t handle, int width, int height, Texture::Format format,
+                       const uint8_t* pixels) override;
     void setTextureSampling(uint32_t handle, Texture::Wrap wrap, Texture::Filter filter,
                             bool mipmapsUploaded) override;
-    void uploadMipLevel(uint32_t handle, int level, int width, int height,
-                        const uint8_t* rgba) override;
+    void uploadMipLevel(uint32_t handle, int level, int width, int height, Texture::Format format,
+                        const uint8_t* pixels) override;
     void destroyTexture(uint32_t handle) override;
     uint32_t createTarget(uint32_t colorTexture, int width, int height, bool depth) override;
     void destroyTarget(uint32_t handle) override;
@@ -80,6 +82,9 @@ class GLRenderDevice : public RenderDevice {
     void bindFramebuffer(unsigned fbo);
     // Binds on a unit the draw state never uses, so uploads leave the draw bindings alone.
     void bindScratchTexture(unsigned id);
+    // glTexImage2D / glTexSubImage2D of a whole level in the texture's format.
+    void uploadLevel(int level, int width, int height, Texture::Format format,
+                     const uint8_t* pixels, bool replace);
 
     bool mValid = false;
     std::string mDescription;
