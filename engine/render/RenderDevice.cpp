@@ -142,6 +142,7 @@ uint32_t RenderDevice::textureHandle(const Texture& texture) {
         gpu.generation = mGeneration;
         gpu.handle = createTexture(texture.width(), texture.height(), texture.format(),
                                    pixels.empty() ? nullptr : pixels.data());
+        ++mStats.textureUploads;
         gpu.mipmaps = uploadMipmaps(gpu.handle, texture, pixels);
         gpu.uploadedVersion = texture.pixelVersion();
         gpu.sampling = -1;
@@ -149,9 +150,11 @@ uint32_t RenderDevice::textureHandle(const Texture& texture) {
             const_cast<Texture&>(texture).uploaded(drawsPixels());
     } else if (gpu.uploadedVersion != texture.pixelVersion()) {
         std::vector<uint8_t> pixels = texture.bottomUpPixels();
-        if (!pixels.empty())
+        if (!pixels.empty()) {
             updateTexture(gpu.handle, texture.width(), texture.height(), texture.format(),
                           pixels.data());
+            ++mStats.textureUploads;
+        }
         gpu.mipmaps = uploadMipmaps(gpu.handle, texture, pixels);
         gpu.uploadedVersion = texture.pixelVersion();
         gpu.sampling = -1; // mipmaps follow the pixels

@@ -69,6 +69,7 @@ class RenderDevice {
         int textureChanges = 0;
         int stateChanges = 0; // blend, depth, cull and scissor switches
         int bufferUploads = 0;
+        int textureUploads = 0; // whole images, made or replaced (mipmap levels not counted)
         long long triangles = 0;
         long long vertices = 0; // uploaded this frame
     };
@@ -122,6 +123,9 @@ class RenderDevice {
     void draw(const DrawCall& call);
     void endFrame();
     const Stats& stats() const { return mStats; }
+    // Bytes of texture storage this device holds now (mipmap levels included); 0 when it
+    // keeps none.
+    virtual size_t textureBytes() const { return 0; }
 
     // The handle of the GPU copy of a texture or shader, made or refreshed on demand.
     uint32_t textureHandle(const Texture& texture);
