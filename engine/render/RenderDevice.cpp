@@ -187,9 +187,9 @@ void RenderDevice::mipmapChain(int width, int height, const std::vector<uint8_t>
     if (width <= 0 || height <= 0 || channels <= 0 ||
         pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * n)
         return;
-    std::vector<uint8_t> above(pixels.begin(),
-                               pixels.begin() + static_cast<std::ptrdiff_t>(width * n) * height);
-    std::vector<uint8_t> below;
+    // The first level is read where it lies: a copy would double a painting's upload cost.
+    const uint8_t* source = pixels.data();
+    std::vector<uint8_t> above, below;
     int w = width, h = height;
     for (int level = 1; w > 1 || h > 1; ++level) {
         const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
@@ -199,10 +199,10 @@ void RenderDevice::mipmapChain(int width, int height, const std::vector<uint8_t>
             const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
             for (int x = 0; x < nw; ++x) {
                 const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-                const uint8_t* a = &above[(static_cast<size_t>(y0) * w + x0) * n];
-                const uint8_t* b = &above[(static_cast<size_t>(y0) * w + x1) * n];
-                const uint8_t* c = &above[(static_cast<size_t>(y1) * w + x0) * n];
-                const uint8_t* d = &above[(static_cast<size_t>(y1) * w + x1) * n];
+                const uint8_t* a = &source[(static_cast<size_t>(y0) * w + x0) * n];
+                const uint8_t* b = &source[(static_cast<size_t>(y0) * w + x1) * n];
+                const uint8_t* c = &source[(static_cast<size_t>(y1) * w + x0) * n];
+                const uint8_t* d = &source[(static_cast<size_t>(y1) * w + x1) * n];
                 uint8_t* o = &below[(static_cast<size_t>(y) * nw + x) * n];
                 for (size_t k = 0; k < n; ++k)
                     o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
@@ -210,6 +210,7 @@ void RenderDevice::mipmapChain(int width, int height, const std::vector<uint8_t>
         }
         out(level, nw, nh, below.data());
         above.swap(below);
+        source = above.data();
         w = nw;
         h = nh;
     }
