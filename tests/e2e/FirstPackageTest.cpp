@@ -1,5 +1,5 @@
-// The browser game's first package (web/first-package.txt) holds every file the first screens
-// read: the runs its "# run:" lines name are played headless with the resource log, and a file
+// The browser game's first package (web/first-package.txt, with the consent screen's own
+// package) holds every file the first screens read: the runs its "# run:" lines name are played headless with the resource log, and a file
 // read there that the list lacks fails here, before it could go missing on the web.
 #include "BotRun.h"
 
@@ -25,8 +25,12 @@ Manifest readManifest() {
     while (std::getline(in, line)) {
         if (line.rfind("# run:", 0) == 0)
             m.runs.push_back(line.substr(6));
+        else if (line.rfind("# run consent:", 0) == 0)
+            m.runs.push_back(line.substr(14));
         else if (line.rfind("later:", 0) == 0)
             m.files.insert(line.substr(line.find_first_not_of(' ', 6)));
+        else if (line.rfind("consent:", 0) == 0)
+            m.files.insert(line.substr(line.find_first_not_of(' ', 8)));
         else if (!line.empty() && line[0] != '#')
             m.files.insert(line);
     }
