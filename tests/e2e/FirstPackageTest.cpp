@@ -1,6 +1,7 @@
 // The browser game's first package (web/first-package.txt, with the consent screen's own
-// package) holds every file the first screens read: the runs its "# run:" lines name are played headless with the resource log, and a file
-// read there that the list lacks fails here, before it could go missing on the web.
+// package) holds every file the first screens read: the runs its "# run:" lines name are played
+// headless with the resource log, and a file read there that the list lacks fails here, before it
+// could go missing on the web.
 #include "BotRun.h"
 
 #include <gtest/gtest.h>
