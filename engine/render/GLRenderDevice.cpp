@@ -126,8 +126,8 @@ void GLRenderDevice::uploadLevel(int level, int width, int height, Texture::Form
         return;
     }
     // Coverage draws as white with alpha without a shader of its own: luminance-alpha samples
-    // as (l, l, l, a), and both GL ES 3 and WebGL2 take it. Two bytes a pixel on the GPU, a
-    // quarter of RGBA's; GL wants the pairs, so they are made here for the upload only.
+    // as (l, l, l, a), and both GL ES 3 and WebGL2 take it. Two bytes a pixel on the GPU, half
+    // of RGBA's; GL wants the pairs, so they are made here for the upload only.
     std::vector<uint8_t> pairs;
     if (pixels) {
         const size_t count = static_cast<size_t>(width) * height;
