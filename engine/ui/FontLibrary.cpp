@@ -156,7 +156,7 @@ FontLibrary::Resolved FontLibrary::resolve(char32_t codePoint, Style style) {
 
 void FontLibrary::loadFaces() {
     std::error_code error;
-    for (int index = 0; index < FACE_COUNT; ++index)
+    for (int index : {REGULAR, BOLD, ICONS})
         for (const FaceSource& source : sources(index))
             if (Resources::exists(source.resource) ||
                 std::filesystem::is_regular_file(source.file, error)) {
