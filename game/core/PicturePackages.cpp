@@ -52,6 +52,14 @@ bool PicturePackages::notComing(const Config::PictureDesc& picture) {
     return !engine::Packages::fetching() || now == engine::Packages::State::Arrived;
 }
 
+bool PicturePackages::stillComing(const std::string& package) {
+    if (!engine::Packages::fetching())
+        return false;
+    engine::Packages::request(package);
+    const engine::Packages::State now = engine::Packages::state(package);
+    return now != engine::Packages::State::Arrived && now != engine::Packages::State::Failed;
+}
+
 void PicturePackages::requestCollection(const std::string& collectionId) {
     engine::Packages::request(packageOf(collectionId));
 }

@@ -16,6 +16,12 @@ class PicturePackages {
     static constexpr const char* PREFIX = "paintings-";
     // The gallery's art (walls, frames), wanted before the gallery opens.
     static constexpr const char* GALLERY = "gallery";
+    // Everything else the first screens do not read: windows, sounds, banners, fallback fonts.
+    static constexpr const char* REST = "rest";
+
+    // True while a package is still to come here (asking for it when nobody has): false on
+    // the desktop, and once it arrived or its fetch failed.
+    static bool stillComing(const std::string& package);
 
     static std::string packageOf(const std::string& collectionId);
     // The collection a package name belongs to, in any museum; nullptr for none.

@@ -127,7 +127,7 @@ void RichCollectionItem::setBanner(const std::string& banner) {
         mBannerPending = banner;
         mSeenArrivals = engine::Resources::arrivals();
         image->setTexture(LevelBuilder::placeholderTexture());
-        engine::Packages::request(REST_PACKAGE);
+        engine::Packages::request(PicturePackages::REST);
         return;
     }
     if (std::shared_ptr<engine::Texture> texture = engine::Texture::load(path))

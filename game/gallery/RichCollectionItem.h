@@ -42,8 +42,6 @@ class RichCollectionItem : public engine::Component {
     // The banner's name ("banner_hokusai"); a missing banner leaves the card's own colour.
     void setBanner(const std::string& banner);
     bool BannerPending() const { return !mBannerPending.empty(); }
-    // The browser game's package that holds the banners.
-    static constexpr const char* REST_PACKAGE = "rest";
     void setProgress(const Config::GameItemDesc& item, bool currentSelection);
 
     engine::Button* Button() const { return mButton.get(); }

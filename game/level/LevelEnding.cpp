@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "game/core/Config.h"
 #include "game/core/Game.h"
+#include "game/core/PicturePackages.h"
 #include "game/core/PlatformHelper.h"
 #include "game/core/User.h"
 #include "game/gallery/GalleryScript.h"
@@ -143,6 +144,13 @@ engine::Task LevelEnding::pictureCompleteCoroutine(bool skip) {
         co_return;
     }
 
+    // The browser game's windows come in a package after the first screen: the reward window
+    // waits for it rather than never opening.
+    if (PicturePackages::stillComing(PicturePackages::REST)) {
+        engine::Log::info("level: the reward waits for the rest of the game's files");
+        co_await engine::waitUntil(
+            [] { return !PicturePackages::stillComing(PicturePackages::REST); });
+    }
     mLevel.Events().RewardReady.raise(reward);
     LevelAds::presentSquare(mLevel);
 }

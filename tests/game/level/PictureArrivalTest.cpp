@@ -122,3 +122,17 @@ TEST_F(PictureArrivalTest, ALevelAsksEarlyForTheNextLevelsCollection) {
     ASSERT_TRUE(flownIn());
     EXPECT_EQ(requestsOf("paintings-second"), 1);
 }
+
+// The reward window comes with the rest of the game's files: a level finished before they are
+// in waits for them instead of ending without its window.
+TEST_F(PictureArrivalTest, TheRewardWaitsForTheRestOfTheGamesFiles) {
+    arrive();
+    startLevel();
+    level()->cheatComplete();
+    const auto rewardShown = [this] { return hud()->State() == GameUI::WindowState::Reward; };
+    stepSeconds(8.0f);
+    EXPECT_EQ(requestsOf("rest"), 1);
+    EXPECT_FALSE(rewardShown());
+    engine::Packages::arrived("rest", {});
+    EXPECT_TRUE(stepUntil(rewardShown, 600));
+}
