@@ -7,6 +7,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+#include <chrono>
+#include <deque>
 #include <future>
 
 namespace {
@@ -21,16 +24,21 @@ struct Prefetch {
     std::future<Decoded> decoded;
 };
 
-Prefetch sPrefetch;
+// Oldest ask first.
+std::deque<Prefetch> sPrefetches;
 
-void dropPrefetch() {
-    if (sPrefetch.decoded.valid())
-        sPrefetch.decoded.wait();
-    sPrefetch = Prefetch{};
+std::deque<Prefetch>::iterator findPrefetch(const std::string& path) {
+    return std::find_if(sPrefetches.begin(), sPrefetches.end(),
+                        [&](const Prefetch& p) { return p.path == path; });
+}
+
+void dropPrefetches() {
+    // A running decode is waited for: its future owns the worker's result.
+    sPrefetches.clear();
 }
 
 const engine::StaticState::Registration registration{
-    "TextureLoader", engine::StaticState::Stage::Values, dropPrefetch};
+    "TextureLoader", engine::StaticState::Stage::Values, dropPrefetches};
 
 // The browser build has no threads: there the decode runs when the picture is taken, which is
 // still never on the first frame, since only a later level's picture is prefetched.
@@ -67,9 +75,12 @@ std::optional<std::vector<uint8_t>> TextureLoader::loadJpegBytes(const std::stri
 }
 
 void TextureLoader::prefetch(const std::string& path) {
-    if (sPrefetch.path == path && sPrefetch.decoded.valid())
+    if (auto held = findPrefetch(path); held != sPrefetches.end()) {
+        Prefetch again = std::move(*held);
+        sPrefetches.erase(held);
+        sPrefetches.push_back(std::move(again));
         return;
-    dropPrefetch();
+    }
     const std::string resource = jpgResourcePath(path);
     // A missing file is left to GetTextureFromGfx, which logs it where it is needed.
     if (!engine::Resources::exists(resource))
@@ -78,25 +89,35 @@ void TextureLoader::prefetch(const std::string& path) {
     auto bytes = engine::Resources::bytes(resource);
     if (!bytes)
         return;
-    sPrefetch.path = path;
-    sPrefetch.decoded =
-        std::async(DECODE_LAUNCH, [bytes = std::move(*bytes), resource]() -> Decoded {
-            Decoded out;
-            out.texture = engine::Texture::fromBytesQuiet(bytes, resource, out.error);
-            if (out.texture)
-                out.texture->setWrap(engine::Texture::Wrap::Clamp);
-            return out;
-        });
+    while (sPrefetches.size() >= MAX_PREFETCHED)
+        sPrefetches.pop_front();
+    Prefetch& added = sPrefetches.emplace_back();
+    added.path = path;
+    added.decoded = std::async(DECODE_LAUNCH, [bytes = std::move(*bytes), resource]() -> Decoded {
+        Decoded out;
+        out.texture = engine::Texture::fromBytesQuiet(bytes, resource, out.error);
+        if (out.texture)
+            out.texture->setWrap(engine::Texture::Wrap::Clamp);
+        return out;
+    });
 }
 
 bool TextureLoader::isPrefetched(const std::string& path) {
-    return sPrefetch.path == path && sPrefetch.decoded.valid();
+    return findPrefetch(path) != sPrefetches.end();
+}
+
+bool TextureLoader::isReady(const std::string& path) {
+    auto held = findPrefetch(path);
+    if (held == sPrefetches.end())
+        return false;
+    // A deferred decode (no threads) answers "deferred": it runs at the take.
+    return held->decoded.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
 }
 
 std::shared_ptr<engine::Texture> TextureLoader::GetTextureFromGfx(const std::string& path) {
-    if (isPrefetched(path)) {
-        Decoded decoded = sPrefetch.decoded.get();
-        sPrefetch = Prefetch{};
+    if (auto held = findPrefetch(path); held != sPrefetches.end()) {
+        Decoded decoded = held->decoded.get();
+        sPrefetches.erase(held);
         if (!decoded.error.empty())
             engine::Log::warning(decoded.error);
         return decoded.texture;

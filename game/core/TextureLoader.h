@@ -2,6 +2,7 @@
 // "gfx/jpg".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,12 +20,19 @@ class TextureLoader {
     static std::string jpgResourcePath(const std::string& path);
     // The JPEG bytes of a picture, or none (logged by the resources) when missing.
     static std::optional<std::vector<uint8_t>> loadJpegBytes(const std::string& path);
-    // Starts decoding a picture the game will soon ask for (the next level's), off the main
-    // thread where there are threads; the next GetTextureFromGfx of the same path takes it.
-    // One picture is held at a time: a new prefetch drops an older one nobody took.
+    // Pictures held for a later take at most; a decoded painting is a few MiB of pixels.
+    static constexpr size_t MAX_PREFETCHED = 8;
+    // Starts decoding a picture the game will soon ask for (the next level's, the gallery's),
+    // off the main thread where there are threads; the next GetTextureFromGfx of the same path
+    // takes it. Up to MAX_PREFETCHED are held: beyond that the one asked for longest ago and
+    // not taken is dropped. Asking again for a held picture counts as a fresh ask.
     static void prefetch(const std::string& path);
     // True while a prefetched picture for `path` waits to be taken.
     static bool isPrefetched(const std::string& path);
+    // True once the prefetched picture for `path` is decoded (or its decode failed), so a take
+    // costs the main thread no decode. The browser build has no decode thread: there a held
+    // picture counts as ready and decodes when taken.
+    static bool isReady(const std::string& path);
     // The decoded picture with clamped wrapping, or none when missing or not an image.
     static std::shared_ptr<engine::Texture> GetTextureFromGfx(const std::string& path);
     // The same picture as a sprite over the whole image, pivot at its centre, 100 pixels a unit.
