@@ -29,8 +29,11 @@ class PicturePackages {
     // The image files of a collection's pictures, as resource paths.
     static std::vector<std::string> files(const Config::CollectionDesc& collection);
 
-    // The picture's image can be shown now.
+    // The picture's image can be shown now: its file is in, and a decode started ahead for it
+    // (TextureLoader::prefetch) has finished.
     static bool ready(const Config::PictureDesc& picture);
+    // A picture whose file just arrived starts decoding off the main thread.
+    static void prepare(const Config::PictureDesc& picture);
     // The state of the package that brings the picture.
     static engine::Packages::State state(const Config::PictureDesc& picture);
     // Nothing will bring the picture later (no fetcher, or the package came without it): it

@@ -210,9 +210,14 @@ void GalleryPictureScript::update(float dt) {
         const float shade = 0.8f + 0.2f * std::cos(mWaitingTime * 3.0f);
         painting->material().setColor({shade, shade, shade, 1.0f});
     }
-    if (mSeenArrivals == engine::Resources::arrivals() || !mPictureDesc)
+    if (!mPictureDesc || (mSeenArrivals == engine::Resources::arrivals() && !mDecoding))
         return;
     mSeenArrivals = engine::Resources::arrivals();
+    // An arrived painting decodes off the main thread first (where there are threads).
+    PicturePackages::prepare(*mPictureDesc);
+    mDecoding = !PicturePackages::ready(*mPictureDesc) &&
+                !PicturePackages::notComing(*mPictureDesc) &&
+                TextureLoader::isPrefetched(mPictureDesc->Path());
     if (PicturePackages::ready(*mPictureDesc) || PicturePackages::notComing(*mPictureDesc)) {
         engine::Log::info("gallery: " + mPictureDesc->Path() + " arrived");
         layout(showPainting(*mPictureDesc));

@@ -106,6 +106,7 @@ class GalleryPictureScript : public engine::Component {
     engine::Ref<engine::BoxCollider> mCollider;
     bool mTitleVisible = true;
     bool mWaitingForPainting = false;
+    bool mDecoding = false; // its file is in and its decode runs
     unsigned mSeenArrivals = 0;
     float mWaitingTime = 0.0f;
     engine::SequenceHandle mAppear;

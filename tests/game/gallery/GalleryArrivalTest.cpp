@@ -13,9 +13,11 @@
 #include "game/gallery/RichCollectionsWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 class GalleryArrivalTest : public GalleryFixture {
@@ -57,6 +59,11 @@ TEST_F(GalleryArrivalTest, ARestoredPictureWaitsWithTheLoadingLookAndTakesItsPai
     EXPECT_EQ(painting->material().mainTexture()->name(), "placeholder picture");
 
     arrive("paintings-first", "gfx/jpg/test_one.jpg");
+    // The arrived file decodes on a worker first (where there are threads).
+    for (int i = 0; i < 500 && first->WaitingForPainting(); ++i) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_FALSE(first->WaitingForPainting());
     EXPECT_EQ(painting->material().mainTexture()->width(), 4);
     // The package came without the second picture's file: it stops waiting.

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 class PictureArrivalTest : public GameScriptFixture {
@@ -47,9 +49,16 @@ class PictureArrivalTest : public GameScriptFixture {
         engine::Resources::setMemory("gfx/jpg/test_one.jpg", mJpeg);
         engine::Packages::arrived("paintings-first", {"gfx/jpg/test_one.jpg"});
     }
-    // Runs until the board has flown in and takes touches.
+    // Runs until the board has flown in and takes touches (an arrived painting decodes on a
+    // worker first, so the frames leave it a moment).
     bool flownIn() {
-        return stepUntil([this] { return board() && !level()->TouchLocked(); }, 600);
+        for (int i = 0; i < 600; ++i) {
+            if (board() && !level()->TouchLocked())
+                return true;
+            step();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return false;
     }
 
     std::vector<std::string> mRequests;
