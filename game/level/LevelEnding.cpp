@@ -378,5 +378,12 @@ engine::Task LevelEnding::leaveCoroutine(std::string scene) {
             ui->showFader(LEAVE_FADE_SPEED, 0.0f, 1.0f, true);
         }
     co_await engine::wait(1.0f / LEAVE_FADE_SPEED);
+    // The browser game's gallery art may still be on its way: the gallery is built once with
+    // what is there, so it waits behind the veil rather than go without its walls.
+    if (scene == "gallery" && PicturePackages::stillComing(PicturePackages::GALLERY)) {
+        engine::Log::info("level: the gallery waits for its art");
+        co_await engine::waitUntil(
+            [] { return !PicturePackages::stillComing(PicturePackages::GALLERY); });
+    }
     engine::SceneManager::loadScene(scene);
 }

@@ -9,6 +9,7 @@
 #include "game/core/Localization.h"
 #include "game/level/GameScriptFixture.h"
 #include "game/level/PictureLoadingScript.h"
+#include "game/level/hud/RewardWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -132,9 +133,10 @@ TEST_F(PictureArrivalTest, ALevelAsksEarlyForTheNextLevelsCollection) {
     EXPECT_EQ(requestsOf("paintings-second"), 1);
 }
 
-// The reward window comes with the rest of the game's files: a level finished before they are
-// in waits for them instead of ending without its window.
-TEST_F(PictureArrivalTest, TheRewardWaitsForTheRestOfTheGamesFiles) {
+// The reward window comes with the rest of the game's files, the gallery with its art: a level
+// finished before they are in waits for them instead of ending without its window or going to
+// a gallery without its walls.
+TEST_F(PictureArrivalTest, TheEndOfALevelWaitsForItsWindowAndTheGallerysArt) {
     arrive();
     startLevel();
     level()->cheatComplete();
@@ -143,5 +145,14 @@ TEST_F(PictureArrivalTest, TheRewardWaitsForTheRestOfTheGamesFiles) {
     EXPECT_EQ(requestsOf("rest"), 1);
     EXPECT_FALSE(rewardShown());
     engine::Packages::arrived("rest", {});
-    EXPECT_TRUE(stepUntil(rewardShown, 600));
+    ASSERT_TRUE(stepUntil(rewardShown, 600));
+
+    auto* reward = dynamic_cast<RewardWindow*>(hud()->CurrentWindow());
+    ASSERT_NE(reward, nullptr);
+    reward->handleCollectClick();
+    stepSeconds(10.0f);
+    EXPECT_NE(level(), nullptr) << "left for a gallery without its art";
+    EXPECT_EQ(requestsOf("gallery"), 1);
+    engine::Packages::arrived("gallery", {});
+    EXPECT_TRUE(stepUntil([this] { return level() == nullptr; }, 600));
 }
