@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/io/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -15,11 +16,14 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "game/core/Game.h"
+#include "game/core/PicturePackages.h"
 #include "game/core/SoundManager.h"
 #include "game/core/TextureLoader.h"
 #include "game/core/User.h"
+#include "game/level/LevelBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using engine::GameObject;
@@ -145,19 +149,7 @@ void GalleryPictureScript::apply(bool isSilhouette, bool playAppear, bool frameO
         setActive(mLamp, own);
     } else {
         setActive(mPaintingObject, true);
-        if (engine::MeshRenderer* painting = mGalleryPicture.get()) {
-            if (auto texture = TextureLoader::GetTextureFromGfx(desc->Path())) {
-                // Shown at a third of its size and gliding: mipmaps keep it from shimmering.
-                texture->setFilter(engine::Texture::Filter::Trilinear);
-                painting->material().setMainTexture(texture);
-                if (texture->width() > 0 && texture->height() > 0) {
-                    const float aspect = static_cast<float>(texture->width()) /
-                                         static_cast<float>(texture->height());
-                    size = aspect * MAX_HEIGHT <= MAX_WIDTH ? Vec2(aspect * MAX_HEIGHT, MAX_HEIGHT)
-                                                            : Vec2(MAX_WIDTH, MAX_WIDTH / aspect);
-                }
-            }
-        }
+        size = showPainting(*desc);
         setActive(mSilhouette, false);
         setActive(mSilhouetteBoss, false);
         setActive(mSilhouetteDoor, false);
@@ -178,6 +170,57 @@ void GalleryPictureScript::apply(bool isSilhouette, bool playAppear, bool frameO
             effect->transform().setParent(&transform(), true);
             ++mBossEffects;
         }
+    }
+}
+
+Vec2 GalleryPictureScript::showPainting(const Config::PictureDesc& desc) {
+    Vec2 size(7.0f, MAX_HEIGHT);
+    mWaitingForPainting = false;
+    engine::MeshRenderer* painting = mGalleryPicture.get();
+    if (!painting)
+        return size;
+    painting->material().setColor(engine::Color::white());
+    if (!PicturePackages::ready(desc) && !PicturePackages::notComing(desc)) {
+        PicturePackages::request(desc);
+        mWaitingForPainting = true;
+        mSeenArrivals = engine::Resources::arrivals();
+        painting->material().setMainTexture(LevelBuilder::placeholderTexture());
+        return size;
+    }
+    if (auto texture = TextureLoader::GetTextureFromGfx(desc.Path())) {
+        // Shown at a third of its size and gliding: mipmaps keep it from shimmering.
+        texture->setFilter(engine::Texture::Filter::Trilinear);
+        painting->material().setMainTexture(texture);
+        if (texture->width() > 0 && texture->height() > 0) {
+            const float aspect =
+                static_cast<float>(texture->width()) / static_cast<float>(texture->height());
+            size = aspect * MAX_HEIGHT <= MAX_WIDTH ? Vec2(aspect * MAX_HEIGHT, MAX_HEIGHT)
+                                                    : Vec2(MAX_WIDTH, MAX_WIDTH / aspect);
+        }
+    }
+    return size;
+}
+
+void GalleryPictureScript::update(float dt) {
+    if (!mWaitingForPainting)
+        return;
+    // The loading look: the placeholder breathes between paper and a darker shade.
+    mWaitingTime += std::max(dt, 0.0f);
+    if (engine::MeshRenderer* painting = mGalleryPicture.get()) {
+        const float shade = 0.8f + 0.2f * std::cos(mWaitingTime * 3.0f);
+        painting->material().setColor({shade, shade, shade, 1.0f});
+    }
+    if (!mPictureDesc || (mSeenArrivals == engine::Resources::arrivals() && !mDecoding))
+        return;
+    mSeenArrivals = engine::Resources::arrivals();
+    // An arrived painting decodes off the main thread first (where there are threads).
+    PicturePackages::prepare(*mPictureDesc);
+    mDecoding = !PicturePackages::ready(*mPictureDesc) &&
+                !PicturePackages::notComing(*mPictureDesc) &&
+                TextureLoader::isPrefetched(mPictureDesc->Path());
+    if (PicturePackages::ready(*mPictureDesc) || PicturePackages::notComing(*mPictureDesc)) {
+        engine::Log::info("gallery: " + mPictureDesc->Path() + " arrived");
+        layout(showPainting(*mPictureDesc));
     }
 }
 

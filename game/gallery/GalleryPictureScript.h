@@ -36,6 +36,7 @@ class GalleryPictureScript : public engine::Component {
 
     const char* typeName() const override { return "GalleryPictureScript"; }
     void onCreate() override;
+    void update(float dt) override;
 
     void setPictureDesc(const Config::PictureDesc* pictureDesc, bool isSilhouette, bool playAppear,
                         bool frameOnly);
@@ -46,6 +47,10 @@ class GalleryPictureScript : public engine::Component {
     bool Animated() const { return mAppear.running(); }
     bool TitleVisible() const { return mTitleVisible; }
     bool PaintingShown() const;
+    // The painting's image is still on its way (the browser game's collection packages): the
+    // picture shows the placeholder, breathing, until it arrives.
+    bool WaitingForPainting() const { return mWaitingForPainting; }
+    engine::MeshRenderer* GalleryPicture() const { return mGalleryPicture.get(); }
     // Which frame object shows, or -1.
     int ShownFrame() const;
     engine::GameObject* FramesObject() const { return mFramesObject.get(); }
@@ -73,6 +78,9 @@ class GalleryPictureScript : public engine::Component {
     void initialize();
     void apply(bool isSilhouette, bool playAppear, bool frameOnly);
     void layout(engine::Vec2 painting);
+    // Puts the painting's image on the picture (or the loading look while it is on its way);
+    // answers the painting's size on the wall.
+    engine::Vec2 showPainting(const Config::PictureDesc& desc);
     engine::Task appearSequence(bool frameOnly);
 
     bool mInitialized = false;
@@ -97,6 +105,10 @@ class GalleryPictureScript : public engine::Component {
     engine::Ref<engine::GameObject> mLamp;
     engine::Ref<engine::BoxCollider> mCollider;
     bool mTitleVisible = true;
+    bool mWaitingForPainting = false;
+    bool mDecoding = false; // its file is in and its decode runs
+    unsigned mSeenArrivals = 0;
+    float mWaitingTime = 0.0f;
     engine::SequenceHandle mAppear;
     engine::Vec2 mPaintingSize{7.0f, 10.0f};
     int mBossEffects = 0;

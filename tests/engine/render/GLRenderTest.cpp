@@ -201,3 +201,30 @@ TEST_F(GLRenderTest, CoverageTexturesDrawAsTintedAlpha) {
 }
 
 } // namespace
+
+namespace {
+
+// Getting a coming scene's material ready draws nothing and is no frame: the screen keeps
+// what was drawn last, and the redraw check still compares with that frame.
+TEST_F(GLRenderTest, PreparingAMaterialLeavesTheScreenAndTheRedrawCheckAlone) {
+    Camera& camera = makeCamera({0, 0, -5}, true);
+    camera.setOrthographicSize(1);
+    camera.setBackgroundColor(Color(0, 0, 1));
+    Renderer& renderer = Renderer::instance();
+    const Frame before = frame();
+    const long long drawn = renderer.framesDrawn();
+
+    auto texture = Texture::fromPixels(1, 1, {255, 0, 0, 255});
+    Material material("unlit/transparent");
+    material.setMainTexture(texture);
+    renderer.prepare(material);
+
+    EXPECT_EQ(renderer.framesDrawn(), drawn);
+    EXPECT_FALSE(renderer.frameChanged());
+    // The texture went up with the material, so a frame that shows it uploads nothing.
+    EXPECT_NE(texture->gpu().handle, 0u);
+    const std::vector<uint8_t> after = renderer.readScreenPixels(SIZE, SIZE);
+    EXPECT_EQ(after, before.pixels);
+}
+
+} // namespace
