@@ -7,7 +7,7 @@
 const CACHE = 'fresco-v1';
 const FILES = [
   './', 'index.html', 'fresco.js', 'fresco.wasm', 'fresco.data',
-  'gallery.js', 'gallery.data', 'paintings.js', 'paintings.data',
+  'gallery.js', 'gallery.data', 'paintings.js', 'paintings.data', 'decode-worker.js',
 ];
 
 const keyOf = (url) => {
