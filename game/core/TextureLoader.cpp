@@ -19,6 +19,8 @@ namespace {
 struct Prefetch {
     std::string path;
     engine::ImageDecodeQueue::Ticket ticket = 0;
+    int width = 0; // from the image's header
+    int height = 0;
     // Set on the main thread when the decode lands (a poll, or the take's own finish).
     std::optional<engine::ImageDecodeQueue::Result> decoded;
 };
@@ -105,6 +107,7 @@ void TextureLoader::prefetch(const std::string& path, bool withMipmaps) {
     }
     Prefetch& added = sPrefetches.emplace_back();
     added.path = path;
+    engine::Texture::probe(*bytes, added.width, added.height);
     engine::ImageDecodeQueue::Options options;
     options.mipmaps = withMipmaps;
     added.ticket = engine::ImageDecodeQueue::submit(std::move(*bytes), resource, options, landed);
@@ -117,6 +120,24 @@ bool TextureLoader::isPrefetched(const std::string& path) {
 bool TextureLoader::isReady(const std::string& path) {
     auto held = findPrefetch(path);
     return held != sPrefetches.end() && held->decoded.has_value();
+}
+
+void TextureLoader::forget(const std::string& path) {
+    if (auto held = findPrefetch(path); held != sPrefetches.end()) {
+        drop(*held);
+        sPrefetches.erase(held);
+    }
+}
+
+size_t TextureLoader::prefetchedCount() {
+    return sPrefetches.size();
+}
+
+bool TextureLoader::prefetchedSize(const std::string& path, int& width, int& height) {
+    auto held = findPrefetch(path);
+    width = held != sPrefetches.end() ? held->width : 0;
+    height = held != sPrefetches.end() ? held->height : 0;
+    return width > 0 && height > 0;
 }
 
 std::shared_ptr<engine::Texture> TextureLoader::GetTextureFromGfx(const std::string& path) {

@@ -35,6 +35,14 @@ class TextureLoader {
     // costs the main thread no decode. Decodes land at the start of a frame (the engine polls
     // the decode queue), so this turns true between frames, never within one.
     static bool isReady(const std::string& path);
+    // Drops a held picture nobody will take (its asker went away).
+    static void forget(const std::string& path);
+    // Pictures held now, ready or not; a caller with many to ask for (the gallery) keeps this
+    // under MAX_PREFETCHED, so its own asks never drop each other.
+    static size_t prefetchedCount();
+    // The size the held picture's image header announces, known before its decode lands, so
+    // its place can be laid out at once; false when `path` is not held.
+    static bool prefetchedSize(const std::string& path, int& width, int& height);
     // The decoded picture with clamped wrapping, or none when missing or not an image.
     static std::shared_ptr<engine::Texture> GetTextureFromGfx(const std::string& path);
     // The same picture as a sprite over the whole image, pivot at its centre, 100 pixels a unit.

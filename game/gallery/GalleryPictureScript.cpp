@@ -145,19 +145,7 @@ void GalleryPictureScript::apply(bool isSilhouette, bool playAppear, bool frameO
         setActive(mLamp, own);
     } else {
         setActive(mPaintingObject, true);
-        if (engine::MeshRenderer* painting = mGalleryPicture.get()) {
-            if (auto texture = TextureLoader::GetTextureFromGfx(desc->Path())) {
-                // Shown at a third of its size and gliding: mipmaps keep it from shimmering.
-                texture->setFilter(engine::Texture::Filter::Trilinear);
-                painting->material().setMainTexture(texture);
-                if (texture->width() > 0 && texture->height() > 0) {
-                    const float aspect = static_cast<float>(texture->width()) /
-                                         static_cast<float>(texture->height());
-                    size = aspect * MAX_HEIGHT <= MAX_WIDTH ? Vec2(aspect * MAX_HEIGHT, MAX_HEIGHT)
-                                                            : Vec2(MAX_WIDTH, MAX_WIDTH / aspect);
-                }
-            }
-        }
+        size = requestPainting(desc->Path());
         setActive(mSilhouette, false);
         setActive(mSilhouetteBoss, false);
         setActive(mSilhouetteDoor, false);
@@ -179,6 +167,95 @@ void GalleryPictureScript::apply(bool isSilhouette, bool playAppear, bool frameO
             ++mBossEffects;
         }
     }
+}
+
+Vec2 GalleryPictureScript::fittedSize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return Vec2(7.0f, MAX_HEIGHT);
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    return aspect * MAX_HEIGHT <= MAX_WIDTH ? Vec2(aspect * MAX_HEIGHT, MAX_HEIGHT)
+                                            : Vec2(MAX_WIDTH, MAX_WIDTH / aspect);
+}
+
+Vec2 GalleryPictureScript::requestPainting(const std::string& path) {
+    engine::MeshRenderer* painting = mGalleryPicture.get();
+    if (!painting)
+        return fittedSize(0, 0);
+    // Shown again (an appear, a reveal): the texture it has is the one.
+    if (mTexturePath == path && mWaitingFor.empty())
+        if (const auto& texture = painting->material().mainTexture())
+            return fittedSize(texture->width(), texture->height());
+    mTexturePath.clear();
+    mWaitingFor = path;
+    mFramesWithoutRoom = 0;
+    askForPainting();
+    if (!mWaitingFor.empty()) {
+        // Decoding elsewhere: the frame hangs at the painting's size, empty for the frame or
+        // two until the picture lands in update.
+        painting->setEnabled(false);
+        int width = 0, height = 0;
+        if (TextureLoader::prefetchedSize(path, width, height))
+            return fittedSize(width, height);
+        return fittedSize(0, 0);
+    }
+    const auto& texture = painting->material().mainTexture();
+    return texture && mTexturePath == path ? fittedSize(texture->width(), texture->height())
+                                           : fittedSize(0, 0);
+}
+
+void GalleryPictureScript::askForPainting() {
+    const std::string path = mWaitingFor;
+    // A gallery asks for many: it waits for room rather than drop its own earlier asks.
+    const bool room = TextureLoader::prefetchedCount() < TextureLoader::MAX_PREFETCHED;
+    if (!TextureLoader::isPrefetched(path) && room) {
+        TextureLoader::prefetch(path, true);
+        // Nothing held: no file to decode, which the take logs.
+        if (!TextureLoader::isPrefetched(path)) {
+            takePainting();
+            return;
+        }
+    }
+    if (TextureLoader::isReady(path)) {
+        takePainting();
+    } else if (!TextureLoader::isPrefetched(path) && ++mFramesWithoutRoom > ROOM_WAIT_FRAMES) {
+        // The loader's room stays taken by others: decode here rather than wait on.
+        takePainting();
+    }
+}
+
+void GalleryPictureScript::takePainting() {
+    const std::string path = std::move(mWaitingFor);
+    mWaitingFor.clear();
+    engine::MeshRenderer* painting = mGalleryPicture.get();
+    if (!painting)
+        return;
+    painting->setEnabled(true);
+    auto texture = TextureLoader::GetTextureFromGfx(path);
+    if (!texture)
+        return;
+    // Shown at a third of its size and gliding: mipmaps keep it from shimmering.
+    texture->setFilter(engine::Texture::Filter::Trilinear);
+    painting->material().setMainTexture(texture);
+    mTexturePath = path;
+}
+
+void GalleryPictureScript::onDestroy() {
+    // Asked for and never shown: its decode would hold a place in the loader for nobody.
+    if (!mWaitingFor.empty())
+        TextureLoader::forget(mWaitingFor);
+}
+
+void GalleryPictureScript::update(float) {
+    if (mWaitingFor.empty())
+        return;
+    askForPainting();
+    if (mWaitingFor.empty() && !mTexturePath.empty())
+        if (engine::MeshRenderer* painting = mGalleryPicture.get())
+            if (const auto& texture = painting->material().mainTexture()) {
+                const Vec2 size = fittedSize(texture->width(), texture->height());
+                if (size.x != mPaintingSize.x || size.y != mPaintingSize.y)
+                    layout(size);
+            }
 }
 
 void GalleryPictureScript::layout(Vec2 painting) {

@@ -12,6 +12,7 @@
 #include "game/core/Config.h"
 
 #include <array>
+#include <string>
 
 namespace engine {
 class BoxCollider;
@@ -33,9 +34,14 @@ class GalleryPictureScript : public engine::Component {
     static constexpr float BURST_LIFE = 2.0f;
     // The boss effect's depth from the picture's spot: just in front of the wall.
     static constexpr float BOSS_EFFECT_Z = 0.012f;
+    // Frames a painting waits for room in the picture loader before it is decoded on the spot.
+    static constexpr int ROOM_WAIT_FRAMES = 30;
 
     const char* typeName() const override { return "GalleryPictureScript"; }
     void onCreate() override;
+    // Picks up the painting once its decode has landed.
+    void update(float dt) override;
+    void onDestroy() override;
 
     void setPictureDesc(const Config::PictureDesc* pictureDesc, bool isSilhouette, bool playAppear,
                         bool frameOnly);
@@ -73,9 +79,19 @@ class GalleryPictureScript : public engine::Component {
     void initialize();
     void apply(bool isSilhouette, bool playAppear, bool frameOnly);
     void layout(engine::Vec2 painting);
+    // The painting's box for an image of this size (the silhouettes' box for none).
+    static engine::Vec2 fittedSize(int width, int height);
+    // Asks the loader for the painting, decoded off the main thread; answers the size it will
+    // hang at. Until it lands the painting's renderer is off.
+    engine::Vec2 requestPainting(const std::string& path);
+    void askForPainting();
+    void takePainting();
     engine::Task appearSequence(bool frameOnly);
 
     bool mInitialized = false;
+    std::string mWaitingFor;  // the painting asked for and not yet taken
+    std::string mTexturePath; // the painting the material shows
+    int mFramesWithoutRoom = 0;
     const Config::PictureDesc* mPictureDesc = nullptr;
     engine::Ref<engine::GameObject> mFramesObject;
     engine::Ref<engine::GameObject> mAuthorSpot;
