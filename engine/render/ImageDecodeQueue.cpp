@@ -66,13 +66,14 @@ MainState& mainState() {
 // clang-format off
 // The page's record of each decode's cost (window.fresco.decode.decoded), for the browser
 // tests.
-EM_JS(void, fresco_decode_report, (const char* name, double mainMs, double totalMs, int worker), {
+EM_JS(void, fresco_decode_report, (const char* name, double mainMs, double totalMs, int worker, const char* error), {
     var d = Module['frescoDecode'];
     if (!d) {
         d = Module['frescoDecode'] = { results: new Map(), finished: 0, unavailable: "", decoded: [] };
         (window['fresco'] = window['fresco'] || {})['decode'] = d;
     }
-    d.decoded.push({ name: UTF8ToString(name), mainMs: mainMs, totalMs: totalMs, worker: !!worker });
+    d.decoded.push({ name: UTF8ToString(name), mainMs: mainMs, totalMs: totalMs, worker: !!worker,
+                     error: UTF8ToString(error) });
 });
 // clang-format on
 #endif
@@ -89,7 +90,7 @@ void deliver(ImageDecodeQueue::Ticket ticket, ImageDecodeQueue::Result result) {
     result.mainThreadMs += job.mainThreadMs;
 #ifdef __EMSCRIPTEN__
     fresco_decode_report(job.name.c_str(), result.mainThreadMs, result.totalMs,
-                         result.offMainThread ? 1 : 0);
+                         result.offMainThread ? 1 : 0, result.error.c_str());
 #endif
     if (job.done)
         job.done(std::move(result));
