@@ -24,7 +24,9 @@ const char* Options::usage() {
     return "usage: fresco [--headless] [--frames N] [--dt SECONDS] [--seed N] [--data-dir DIR]\n"
            "              [--assets DIR] [--scene NAME] [--lang CODE] [--input FILE]\n"
            "              [--autoplay] [--autoplay-video watch|skip|decline]\n"
-           "              [--screenshot FILE] [--resave] [--log FILE] [--cheats]\n";
+           "              [--screenshot FILE] [--resave] [--log FILE] [--cheats]\n"
+           "              [--log-resources FILE] [--picture PATH]\n"
+           "              [--hold-package NAME] [--offline]\n";
 }
 
 std::optional<Options> Options::parse(int argc, char** argv, std::string& error) {
@@ -46,6 +48,8 @@ std::optional<Options> Options::parse(int argc, char** argv, std::string& error)
             o.resave = true;
         } else if (arg == "--cheats") {
             o.cheats = true;
+        } else if (arg == "--offline") {
+            o.offline = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--frames") {
@@ -70,18 +74,22 @@ std::optional<Options> Options::parse(int argc, char** argv, std::string& error)
             o.seed = seed;
         } else if (arg == "--data-dir" || arg == "--assets" || arg == "--scene" ||
                    arg == "--lang" || arg == "--input" || arg == "--screenshot" || arg == "--log" ||
-                   arg == "--autoplay-video") {
+                   arg == "--autoplay-video" || arg == "--log-resources" || arg == "--picture" ||
+                   arg == "--hold-package") {
             const char* v = value();
             if (!v)
                 return std::nullopt;
-            std::string& target = arg == "--data-dir"     ? o.dataDir
-                                  : arg == "--assets"     ? o.assetsDir
-                                  : arg == "--scene"      ? o.scene
-                                  : arg == "--lang"       ? o.lang
-                                  : arg == "--input"      ? o.inputFile
-                                  : arg == "--screenshot" ? o.screenshot
-                                  : arg == "--log"        ? o.logFile
-                                                          : o.autoplayVideo;
+            std::string& target = arg == "--data-dir"        ? o.dataDir
+                                  : arg == "--assets"        ? o.assetsDir
+                                  : arg == "--scene"         ? o.scene
+                                  : arg == "--lang"          ? o.lang
+                                  : arg == "--input"         ? o.inputFile
+                                  : arg == "--screenshot"    ? o.screenshot
+                                  : arg == "--log"           ? o.logFile
+                                  : arg == "--log-resources" ? o.resourceLog
+                                  : arg == "--picture"       ? o.picture
+                                  : arg == "--hold-package"  ? o.holdPackage
+                                                             : o.autoplayVideo;
             target = v;
             if (arg == "--autoplay-video" && o.autoplayVideo != "watch" &&
                 o.autoplayVideo != "skip" && o.autoplayVideo != "decline") {

@@ -21,6 +21,15 @@ struct Options {
     bool resave = false;
     bool cheats = false; // the level's developer panel behind its hidden button
     std::string logFile;
+    // Every resource file the run reads, one path a line in the order first read (the web
+    // build's first package is made from such a log).
+    std::string resourceLog;
+    // The picture the level plays ("gfx/hokusai_wave"), in place of the player's selection.
+    std::string picture;
+    // A painting package kept back, as if the browser were still fetching it; with `offline`
+    // its fetch fails.
+    std::string holdPackage;
+    bool offline = false;
     bool help = false;
 
     // Parses argv; answers none with a message in `error` for bad input.

@@ -4,6 +4,7 @@
 // files are back from IndexedDB, so the initialization runs inside WebPlatform's first frame.
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "app/RunSwitches.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
         registerGameComponents();
         sdk::Services::installForRun(false);
         Game::checkInit();
+        RunSwitches::afterInit(options);
         // Photos the player hands the game (dropped on the window, chosen in the page).
         engine::Platform::setFileHandler([](const std::string& name, std::vector<uint8_t> bytes) {
             PlayerPhoto::offer(name, std::move(bytes));

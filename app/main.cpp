@@ -2,6 +2,7 @@
 // the game in its window or headless, or one of the support tools (`--resave`).
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "app/RunSwitches.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
                                    : options->assetsDir);
     if (!options->lang.empty())
         engine::Device::setSystemLanguage(options->lang);
+    RunSwitches::beforeInit(*options);
 
     if (options->resave) {
         Game::checkInit();
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
     sdk::Services::installForRun(options->headless);
     // The game's state exists before any scene's component asks for it.
     Game::checkInit();
+    RunSwitches::afterInit(*options);
     // Photos the player hands the game (dropped on the window, chosen in the page).
     engine::Platform::setFileHandler([](const std::string& name, std::vector<uint8_t> bytes) {
         PlayerPhoto::offer(name, std::move(bytes));

@@ -1,14 +1,14 @@
 // The browser game's service worker: it keeps the game's files, so the next visit starts from
 // the browser's cache, quickly, and also with the network off. The page registers it once the
-// game and every painting have arrived; installing copies them from the HTTP cache (the server
-// answers the revalidation with 304), so nothing is downloaded twice. Afterwards a kept file is
-// answered at once and refreshed from the network behind it, so a new build arrives with the
-// visit after the one that saw it. The page's query (?scene=...) makes no copy of its own.
-const CACHE = 'fresco-v1';
-const FILES = [
-  './', 'index.html', 'fresco.js', 'fresco.wasm', 'fresco.data',
-  'gallery.js', 'gallery.data', 'paintings.js', 'paintings.data', 'decode-worker.js',
-];
+// first frame is drawn; installing copies the page, the engine and the first package from the
+// HTTP cache (the server answers the revalidation with 304), so nothing is downloaded twice.
+// Every later package is kept as it is fetched (the page keeps the ones it fetched before this
+// worker was in charge itself). A kept file is answered at once and refreshed from the network
+// behind it, so a new build arrives with the visit after the one that saw it. A package never
+// fetched answers 504 offline, and the game shows it as needing the network. The page's query
+// (?scene=...) makes no copy of its own.
+const CACHE = 'fresco-v2';
+const FILES = ['./', 'index.html', 'fresco.js', 'fresco.wasm', 'fresco.data', 'packages.json', 'decode-worker.js'];
 
 const keyOf = (url) => {
   const u = new URL(url, self.location.href);
@@ -27,7 +27,15 @@ self.addEventListener('install', (event) => {
     })()
   );
 });
-self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
+// Caches of earlier builds' layouts go.
+self.addEventListener('activate', (event) =>
+  event.waitUntil(
+    (async () => {
+      for (const name of await caches.keys()) if (name !== CACHE) await caches.delete(name);
+      await self.clients.claim();
+    })()
+  )
+);
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;

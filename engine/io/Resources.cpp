@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -16,6 +17,9 @@ namespace {
 struct ResourceState {
     std::string root = "assets";
     std::map<std::string, std::string> memory;
+    std::set<std::string> withheld;
+    unsigned arrivals = 0;
+    Resources::ReadObserver observer;
 };
 
 ResourceState& state() {
@@ -58,7 +62,7 @@ bool Resources::safePath(const std::string& path) {
 }
 
 std::string Resources::filePath(const std::string& path) {
-    if (!safePath(path))
+    if (!safePath(path) || withheld(path))
         return "";
     std::error_code ec;
     const fs::path base = fs::path(state().root) / path;
@@ -87,6 +91,11 @@ std::optional<std::string> Resources::text(const std::string& path) {
     auto data = readWhole(file);
     if (!data)
         Log::error(logLine("resource could not be read: ", path));
+    else if (state().observer)
+        state().observer(file.size() > path.size() &&
+                                 file.compare(file.size() - path.size(), path.size(), path) == 0
+                             ? path
+                             : path + ".xml");
     return data;
 }
 
@@ -95,6 +104,34 @@ std::optional<std::vector<uint8_t>> Resources::bytes(const std::string& path) {
     if (!data)
         return std::nullopt;
     return std::vector<uint8_t>(data->begin(), data->end());
+}
+
+void Resources::arrived(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+        state().withheld.erase(path);
+    ++state().arrivals;
+}
+
+unsigned Resources::arrivals() {
+    return state().arrivals;
+}
+
+void Resources::withhold(const std::string& path) {
+    state().withheld.insert(path);
+}
+
+void Resources::release(const std::string& path) {
+    state().withheld.erase(path);
+}
+
+bool Resources::withheld(const std::string& path) {
+    // A path asked for as "ui/x" may be withheld as the file "ui/x.xml".
+    const auto& held = state().withheld;
+    return !held.empty() && (held.count(path) > 0 || held.count(path + ".xml") > 0);
+}
+
+void Resources::setReadObserver(ReadObserver observer) {
+    state().observer = std::move(observer);
 }
 
 void Resources::setMemory(const std::string& path, std::string content) {
@@ -124,6 +161,9 @@ std::string Resources::locateDefaultRoot(const std::string& argv0) {
 
 namespace {
 const engine::StaticState::Registration registration{"engine::Resources",
-                                                     engine::StaticState::Stage::Platform,
-                                                     [] { engine::Resources::clearMemory(); }};
+                                                     engine::StaticState::Stage::Platform, [] {
+                                                         engine::Resources::clearMemory();
+                                                         engine::state().withheld.clear();
+                                                         engine::state().observer = nullptr;
+                                                     }};
 } // namespace

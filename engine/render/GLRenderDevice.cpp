@@ -14,6 +14,10 @@ namespace engine {
 namespace {
 
 constexpr GLenum SCRATCH_UNIT = GL_TEXTURE0 + 15;
+#ifndef __EMSCRIPTEN__
+// A frame that takes longer is drawn by a stuck GPU: the game goes on rather than hang.
+constexpr GLuint64 FRAME_WAIT_NS = 2'000'000'000ull;
+#endif
 
 std::string infoLog(GLuint object, bool program) {
     GLint length = 0;
@@ -70,6 +74,10 @@ GLRenderDevice::GLRenderDevice() {
 GLRenderDevice::~GLRenderDevice() {
     if (!mValid)
         return;
+#ifndef __EMSCRIPTEN__
+    if (mFrameFence)
+        glDeleteSync(static_cast<GLsync>(mFrameFence));
+#endif
     for (auto& [handle, p] : mPrograms)
         glDeleteProgram(p.id);
     for (auto& [handle, b] : mBuffers) {
@@ -474,7 +482,29 @@ void GLRenderDevice::drawIndexed(uint32_t buffer, uint32_t firstIndex, uint32_t 
 }
 
 void GLRenderDevice::finishFrame() {
+#ifdef __EMSCRIPTEN__
+    // The browser paces frames itself, and WebGL never lets a fence wait block.
     glFlush();
+#else
+    // An offscreen context is never swapped, and software GL queues every flushed frame with
+    // its binned geometry until its threads have drawn it: a game that never waits let dozens
+    // of frames pile up (a boss level held over 200 MiB of them). One frame may be drawn
+    // while the next is built, which keeps the rasterizer busy without a queue.
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (mFrameFence) {
+        GLsync previous = static_cast<GLsync>(mFrameFence);
+        GLenum waited = glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, FRAME_WAIT_NS);
+        if ((waited == GL_TIMEOUT_EXPIRED || waited == GL_WAIT_FAILED) && !mFenceLogged) {
+            mFenceLogged = true;
+            Log::warning(waited == GL_TIMEOUT_EXPIRED
+                             ? "renderer: the frame before is not drawn after 2 s; not waiting on"
+                             : "renderer: waiting for the frame before failed");
+        }
+        glDeleteSync(previous);
+    }
+    mFrameFence = fence;
+#endif
 }
 
 } // namespace engine

@@ -94,6 +94,11 @@ class GLRenderDevice : public RenderDevice {
     unsigned mFramebuffer = 0xffffffffu;
     unsigned mBoundVao = 0xffffffffu;
     Program* mCurrent = nullptr;
+#ifndef __EMSCRIPTEN__
+    // The GLsync of the frame last finished (see finishFrame).
+    void* mFrameFence = nullptr;
+    bool mFenceLogged = false;
+#endif
 };
 
 } // namespace engine

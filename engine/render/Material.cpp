@@ -16,11 +16,6 @@ namespace engine {
 
 namespace {
 
-std::map<std::string, Material>& cache() {
-    static std::map<std::string, Material> materials;
-    return materials;
-}
-
 const std::shared_ptr<Texture>& noTexture() {
     static const std::shared_ptr<Texture> none;
     return none;
@@ -70,9 +65,16 @@ Material::Material(std::string_view shaderName) : mData(std::make_shared<Data>()
     setShader(shaderName);
 }
 
+std::map<std::string, std::weak_ptr<Material::Data>>& Material::resources() {
+    static std::map<std::string, std::weak_ptr<Data>> materials;
+    return materials;
+}
+
 Material::Data& Material::edit() {
-    if (mData.use_count() > 1)
+    if (mData.use_count() > 1 || mData->resource) {
         mData = std::make_shared<Data>(*mData);
+        mData->resource = false;
+    }
     mData->hashValid = false;
     return *mData;
 }
@@ -385,9 +387,13 @@ std::optional<Material> Material::parse(std::string_view xml, std::string_view s
 }
 
 std::optional<Material> Material::load(const std::string& path) {
-    auto& materials = cache();
-    if (auto it = materials.find(path); it != materials.end())
-        return it->second;
+    // Weak, like the texture cache: a parse kept here for good would keep its textures (their
+    // GPU copies too) long after the last scene that showed them.
+    auto& materials = resources();
+    if (auto it = materials.find(path); it != materials.end()) {
+        if (std::shared_ptr<Data> data = it->second.lock())
+            return Material(std::move(data));
+    }
     if (!Resources::exists(path)) {
         Log::warning(logLine("material ", path, ": not found"));
         return std::nullopt;
@@ -396,13 +402,15 @@ std::optional<Material> Material::load(const std::string& path) {
     if (!text)
         return std::nullopt;
     auto material = parse(*text, path);
-    if (material)
-        materials.emplace(path, *material);
+    if (material) {
+        material->mData->resource = true;
+        materials[path] = material->mData;
+    }
     return material;
 }
 
 void Material::clearCache() {
-    cache().clear();
+    resources().clear();
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/render/Shader.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,8 +26,10 @@ class Material {
     Material();
     explicit Material(std::string_view shaderName);
 
-    // A material resource ("mat/background_white"), parsed once and shared. None (logged) when
-    // it is missing or not a material; a bad value inside is logged and skipped.
+    // A material resource ("mat/background_white"), parsed once and shared while any copy of
+    // that parse is alive (its textures with it: a scene's materials go when the scene does).
+    // None (logged) when it is missing or not a material; a bad value inside is logged and
+    // skipped.
     static std::optional<Material> load(const std::string& path);
     static void clearCache();
     // Parses material XML text; `source` names it in log lines.
@@ -116,7 +119,11 @@ class Material {
         Shader::Cull cull = Shader::Cull::Off;
         mutable uint64_t hash = 0;
         mutable bool hashValid = false;
+        // The parse load() shares: never changed in place, even by its last holder.
+        bool resource = false;
     };
+    explicit Material(std::shared_ptr<Data> data) : mData(std::move(data)) {}
+    static std::map<std::string, std::weak_ptr<Data>>& resources();
     Data& edit();
     // True when `value` is the shader's default for the property (then nothing is stored).
     bool storeDefault(std::string_view property, Vec4 value);

@@ -16,8 +16,13 @@ namespace {
 struct State {
     std::array<std::shared_ptr<Font>, FontLibrary::FACE_COUNT> faces;
     std::array<bool, FontLibrary::FACE_COUNT> tried{};
+    // Resources::arrivals() when a missing face was last looked for: a face that arrives later
+    // (the browser game's fonts come after the first screen) is found on the next use.
+    std::array<unsigned, FontLibrary::FACE_COUNT> triedAt{};
+    std::array<bool, FontLibrary::FACE_COUNT> pinned{}; // put in place by a test
     std::map<int, std::unique_ptr<FontAtlas>> atlases;
     unsigned generation = 1;
+    unsigned seenArrivals = 0;
 };
 
 State& state() {
@@ -55,11 +60,19 @@ std::shared_ptr<Font> loadFace(int face) {
 
 Font* face(int index) {
     State& s = state();
-    if (!s.tried[index]) {
+    const bool again = s.tried[index] && !s.faces[index] && !s.pinned[index] &&
+                       s.triedAt[index] != Resources::arrivals();
+    if (!s.tried[index] || again) {
         s.tried[index] = true;
+        s.triedAt[index] = Resources::arrivals();
         s.faces[index] = loadFace(index);
-        if (!s.faces[index])
+        if (!s.faces[index] && !again)
             Log::warning(logLine("font not found: ", FontLibrary::sources(index).front().file));
+        if (s.faces[index] && again) {
+            Log::info(logLine("font arrived: ", FontLibrary::sources(index).front().resource));
+            // Text laid out without the face lays itself out again.
+            ++s.generation;
+        }
     }
     return s.faces[index].get();
 }
@@ -111,7 +124,19 @@ Font* FontLibrary::primary(Style style) {
     return nullptr;
 }
 
+namespace {
+// Icons live in the private use areas, where no text face has anything the game means: they
+// go to the icon face first, so an icon beside a label does not load the fallback faces.
+bool privateUse(char32_t c) {
+    return (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000;
+}
+} // namespace
+
 FontLibrary::Resolved FontLibrary::resolve(char32_t codePoint, Style style) {
+    if (privateUse(codePoint))
+        if (Font* f = face(ICONS))
+            if (int g = f->glyphIndex(codePoint))
+                return {f, g};
     for (int index : chain(style))
         if (Font* f = face(index))
             if (int g = f->glyphIndex(codePoint))
@@ -151,6 +176,7 @@ void FontLibrary::setFace(int index, std::shared_ptr<Font> font) {
     State& s = state();
     s.faces[index] = std::move(font);
     s.tried[index] = true;
+    s.pinned[index] = true;
     s.atlases.clear();
     ++s.generation;
 }
@@ -159,12 +185,24 @@ void FontLibrary::reset() {
     State& s = state();
     s.faces = {};
     s.tried = {};
+    s.pinned = {};
     s.atlases.clear();
     ++s.generation;
 }
 
 unsigned FontLibrary::generation() {
-    return state().generation;
+    // Files arrived while a face was missing: text laid out without it lays out again, and
+    // that asks for the face anew.
+    State& s = state();
+    if (s.seenArrivals != Resources::arrivals()) {
+        s.seenArrivals = Resources::arrivals();
+        for (int i = 0; i < FACE_COUNT; ++i)
+            if (s.tried[i] && !s.faces[i] && !s.pinned[i]) {
+                ++s.generation;
+                break;
+            }
+    }
+    return s.generation;
 }
 
 } // namespace engine

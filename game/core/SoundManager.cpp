@@ -1,5 +1,6 @@
 // The sound effects and their shared source.
 #include "game/core/SoundManager.h"
+
 #include "engine/core/Strings.h"
 
 #include "engine/audio/AudioClip.h"
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/io/Resources.h"
 #include "game/core/Game.h"
 #include "game/core/SoundSettings.h"
 
@@ -66,13 +68,10 @@ bool SoundManager::setEffects(std::string_view list) {
             allGood = false;
             continue;
         }
-        const std::string path(engine::trimSpace(entry.substr(colon + 1)));
-        auto clip = engine::AudioClip::load(path);
-        if (!clip) {
-            allGood = false; // the loader logged why; the effect stays silent
-            continue;
-        }
-        soundEffectsArray.push_back({id, std::move(clip)});
+        SoundManagerClip clip;
+        clip.id = id;
+        clip.path = std::string(engine::trimSpace(entry.substr(colon + 1)));
+        soundEffectsArray.push_back(std::move(clip));
     }
     return allGood;
 }
@@ -158,10 +157,23 @@ bool SoundManager::IsDisabled() const {
     return SoundSettings::IsDisabled();
 }
 
-std::shared_ptr<engine::AudioClip> SoundManager::GetAudioClip(Effect effect) const {
-    for (const SoundManagerClip& entry : soundEffectsArray)
-        if (entry.id == effect)
-            return entry.audioClip;
+std::shared_ptr<engine::AudioClip> SoundManager::GetAudioClip(Effect effect) {
+    for (SoundManagerClip& entry : soundEffectsArray) {
+        if (entry.id != effect)
+            continue;
+        const unsigned arrivals = engine::Resources::arrivals();
+        if (!entry.audioClip && !entry.path.empty() &&
+            (!entry.tried || entry.triedAt != arrivals)) {
+            // A clip that is still missing after files arrived is not logged again.
+            if (!entry.tried || engine::Resources::exists(entry.path) ||
+                engine::Resources::exists(entry.path + ".wav") ||
+                engine::Resources::exists(entry.path + ".ogg"))
+                entry.audioClip = engine::AudioClip::load(entry.path);
+            entry.tried = true;
+            entry.triedAt = arrivals;
+        }
+        return entry.audioClip;
+    }
     engine::Log::error(engine::logLine("Sound ", effectName(effect), " not found!"));
     return nullptr;
 }

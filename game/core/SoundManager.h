@@ -40,6 +40,11 @@ class SoundManager : public engine::Component {
     struct SoundManagerClip {
         Effect id = Effect::GameStart;
         std::shared_ptr<engine::AudioClip> audioClip;
+        // Where the clip is read from on its first play (the browser game's sounds come after
+        // its first screen); a clip missing then is looked for again once files arrive.
+        std::string path;
+        bool tried = false;
+        unsigned triedAt = 0;
     };
 
     const char* typeName() const override { return "SoundManager"; }
@@ -63,15 +68,15 @@ class SoundManager : public engine::Component {
     void SetDisabled(bool disabled);
     bool IsDisabled() const;
 
-    // The first clip listed for the effect; none (logged) when there is none.
-    std::shared_ptr<engine::AudioClip> GetAudioClip(Effect effect) const;
+    // The first clip listed for the effect, read on first use; none (logged) when there is none.
+    std::shared_ptr<engine::AudioClip> GetAudioClip(Effect effect);
 
     // "GameStart" ... "GiftBoxOpen"; "" for a value outside the list.
     static const char* effectName(Effect effect);
     static bool effectFromName(std::string_view name, Effect& out);
 
     // Template field: "Name:resource" entries separated by ';' or ','; bad ones are logged
-    // and skipped.
+    // and skipped. The clips themselves are read when first played.
     bool setEffects(std::string_view list);
     std::vector<SoundManagerClip> soundEffectsArray;
 

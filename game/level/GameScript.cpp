@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Config.h"
 #include "game/core/Game.h"
+#include "game/core/PicturePackages.h"
 #include "game/core/SoundManager.h"
 #include "game/core/TextureLoader.h"
 #include "game/core/User.h"
@@ -27,6 +28,7 @@
 #include "game/features/rvmeter/RvMeterScript.h"
 #include "game/level/DeveloperKeys.h"
 #include "game/level/GameFaderScript.h"
+#include "game/level/PictureArrival.h"
 #include "game/level/SeamBursts.h"
 #include "game/level/SpecialMode.h"
 #include "game/level/TileScript.h"
@@ -253,6 +255,9 @@ void GameScript::startFlyInCoroutine() {
 
 engine::Task GameScript::flyInCoroutine() {
     co_await engine::endOfFrame();
+    // The browser game may still be fetching the painting: its loading look shows till then.
+    engine::Task arrival = PictureArrival::untilReady();
+    co_await arrival;
     initLevel();
     std::vector<engine::Ref<TileScript>> tiles;
     for (TileScript* tile : allTiles())
@@ -290,6 +295,8 @@ void prefetchNextPicture() {
         selected = museum->getSelected(collection->CollectionId());
     if (const ::Config::PictureDesc* next = collection->picture(selected + 1))
         TextureLoader::prefetch(next->Path());
+    // The browser game fetches the next level's collection now, so it is in when needed.
+    PicturePackages::requestAfter(*collection, selected);
 }
 
 } // namespace

@@ -7,12 +7,14 @@
 #include "game/level/GameCameraLerp.h"
 #include "game/level/GameFaderScript.h"
 #include "game/level/GameScript.h"
+#include "game/level/PictureLoadingScript.h"
 #include "game/level/TileScript.h"
 
 void registerLevelComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::add<GameScript>("GameScript");
     ComponentRegistry::add<CompleteScript>("CompleteScript");
+    ComponentRegistry::add<PictureLoadingScript>("PictureLoadingScript");
     // Tiles are made by the controller; the name lets tools and tests find them by type.
     ComponentRegistry::add<TileScript>("TileScript");
     ComponentRegistry::add<DisabledObjectScript>("DisabledObjectScript")

@@ -283,9 +283,14 @@ test('on a phone network the level comes from a small first package, and the nex
   const page = await context.newPage();
   page.lines = [];
   page.on('console', (m) => page.lines.push(m.text()));
-  // What the server sends, counted as it goes out (the page's and the service worker's).
+  // What the server sends, counted as it goes out (the page's and the service worker's), and
+  // which files it was asked for.
   let sent = 0;
-  const count = (req, res) => res.on('finish', () => (sent += Number(res.getHeader('content-length') || 0)));
+  let asked = [];
+  const count = (req, res) => {
+    asked.push(new URL(req.url, 'http://x').pathname);
+    res.on('finish', () => (sent += Number(res.getHeader('content-length') || 0)));
+  };
   server.on('request', count);
   try {
     // 9 Mbit/s down, 20 ms round trip.
@@ -300,39 +305,96 @@ test('on a phone network the level comes from a small first package, and the nex
     const floor = await page.evaluate(() => window.floorFirstFrameMs);
     const floorBytes = sent;
     sent = 0;
+    asked = [];
     await page.goto(base + '?scene=main3d');
     await page.waitForFunction(() => window.fresco && window.fresco.firstFrameMs !== undefined, null, { timeout: 60_000 });
-    const bytesBefore = sent;
+    // What the page fetched before its first frame, from its own timing entries (the server's
+    // count goes on while this test looks).
+    const before = await page.evaluate(() => {
+      const end = window.fresco.firstFrameMs;
+      const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+        .filter((e) => e.startTime < end);
+      return {
+        files: entries.map((e) => new URL(e.name).pathname),
+        bytes: entries.reduce((sum, e) => sum + (e.transferSize || e.encodedBodySize || 0), 0),
+      };
+    });
+    const bytesBefore = before.bytes;
+    const askedBefore = before.files;
     const firstFrame = await page.evaluate(() => window.fresco.firstFrameMs);
     console.log(`web, 9 Mbit/s and 20 ms: first frame ${Math.round(firstFrame)} ms after page load ` +
       `(${(firstFrame / floor).toFixed(1)}x the floor's ${Math.round(floor)} ms), ` +
-      `${(bytesBefore / 1048576).toFixed(2)} MiB sent before it (the floor: ${(floorBytes / 1048576).toFixed(2)} MiB)`);
-    // The other collections' paintings follow, into the game's files.
-    await page.waitForFunction(() => window.frescoPaintings !== 'loading', null, { timeout: 120_000 });
-    assert.equal(await page.evaluate(() => window.frescoPaintings), 'ready');
-    for (const file of ['/assets/gfx/jpg/hokusai_wave.jpg', '/assets/gamegfx/gallery_wall_01.png'])
+      `${(bytesBefore / 1048576).toFixed(2)} MiB (${Math.round(bytesBefore / 1000)} kB) sent before it ` +
+      `(the floor: ${(floorBytes / 1048576).toFixed(2)} MiB)`);
+    // The first frame came from the page, the engine and the first package alone.
+    assert.deepEqual([...new Set(askedBefore)].sort(), ['/', '/fresco.data', '/fresco.js', '/fresco.wasm']);
+    // Then the first level's collection (asked for by the level), the gallery's art and the
+    // rest follow into the game's files.
+    const wanted = ['paintings-impressionists', 'gallery', 'rest'];
+    await page.waitForFunction((w) => w.every((n) => ['ready', 'failed'].includes(window.frescoPackageStates[n])),
+      wanted, { timeout: 120_000 });
+    for (const name of wanted)
+      assert.equal(await page.evaluate((n) => window.frescoPackageStates[n], name), 'ready', name);
+    for (const file of ['/assets/gfx/jpg/cassatt_summertime.jpg', '/assets/gamegfx/gallery_wall_01.png', '/assets/sfx/LevelComplete.wav'])
       assert.ok(await page.evaluate((f) => window.FS.analyzePath(f).exists, file), `${file} did not arrive`);
-    assert.ok(bytesBefore < sent / 2, `${bytesBefore} of ${sent} bytes came before the first frame`);
-    // The service worker keeps everything; the next visit needs no network.
-    const kept = async () => page.evaluate(async () => {
+    await waitForLine(page, /^package arrived: paintings-impressionists \(3 files\)/, 5_000);
+    assert.ok(!asked.some((f) => /paintings-(?!impressionists)/.test(f)), 'a collection nobody asked for was fetched');
+    // The service worker keeps everything that was loaded; the next visit needs no network.
+    const kept = async () => page.evaluate(async (w) => {
       const r = await navigator.serviceWorker.getRegistration();
-      return !!(r && r.active && navigator.serviceWorker.controller &&
-        (await (await caches.open('fresco-v1')).keys()).length >= 9);
-    });
+      if (!(r && r.active && navigator.serviceWorker.controller)) return false;
+      const keys = (await (await caches.open('fresco-v2')).keys()).map((k) => new URL(k.url).pathname);
+      return ['/fresco.wasm', '/fresco.data', '/packages.json', ...w.map((n) => `/${n}.data`)].every((f) => keys.includes(f));
+    }, wanted);
     for (const end = Date.now() + 60_000; !(await kept()); await page.waitForTimeout(250))
       assert.ok(Date.now() < end, 'the service worker did not keep the game\'s files');
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     await context.setOffline(true);
     const sentOnline = sent;
+    page.lines = [];
     await page.reload();
     await page.waitForFunction(() => window.fresco && window.fresco.firstFrameMs !== undefined, null, { timeout: 60_000 });
     console.log(`web, second visit offline: first frame ${Math.round(await page.evaluate(() => window.fresco.firstFrameMs))} ms after page load`);
     await waitForLine(page, /^level ready: /, 60_000);
     assert.equal(sent, sentOnline, 'the offline visit reached the server');
+    // A collection never fetched cannot come offline: its level says it needs the network.
+    await page.goto(base + '?scene=main3d&picture=gfx/hokusai_wave');
+    await waitForLine(page, /^warning: package failed: paintings-ukiyoe/, 30_000);
+    await waitForLine(page, /^level: waiting for the painting gfx\/hokusai_wave/, 5_000);
+    assert.equal(sent, sentOnline, 'the offline visit reached the server');
   } finally {
     server.off('request', count);
     await context.close();
   }
+});
+
+test('a collection held back shows the level loading, then its painting once it arrives', async () => {
+  const context = await browser.newContext(PHONE);
+  let release;
+  const held = new Promise((done) => (release = done));
+  await context.route(/paintings-impressionists\.data$/, async (route) => {
+    await held;
+    await route.continue();
+  });
+  const page = await context.newPage();
+  page.lines = [];
+  page.errors = [];
+  page.on('console', (m) => page.lines.push(m.text()));
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(base + '?scene=main3d&picture=gfx/bazille_ramparts');
+  await waitForLine(page, /^level: waiting for the painting gfx\/bazille_ramparts/, 60_000);
+  await page.waitForTimeout(1500);
+  assert.equal(await page.evaluate(() => window.frescoPackageStates['paintings-impressionists']), 'loading');
+  assert.ok(!page.lines.some((l) => /^level ready: /.test(l)), 'the level flew in without its painting');
+  await page.screenshot({ path: resolve(SITE, '..', 'screenshot-loading.png') });
+  release();
+  await waitForLine(page, /^level: the painting gfx\/bazille_ramparts arrived/, 30_000);
+  await waitForLine(page, /^level ready: /, 60_000);
+  assert.ok(!page.lines.some((l) => /placeholder is shown/.test(l)), 'the placeholder was played');
+  assert.ok((await distinctColours(page)) > 200, 'the page shows hardly any colours');
+  await page.screenshot({ path: resolve(SITE, '..', 'screenshot-arrived.png') });
+  assert.deepEqual(page.errors, []);
+  await context.close();
 });
 
 // The next level's painting is decoded while the level plays: in the Web Worker

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/io/Packages.h"
 #include "engine/io/Storage.h"
 #include "engine/platform/FrameRenderer.h"
 #include "engine/platform/Platform.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -124,6 +126,19 @@ EM_JS(void, fresco_report_frame, (int frames, int drawn), {
         console.log('first frame drawn ' + Math.round(hook['firstFrameMs']) + ' ms after page load');
         if (Module['onFirstFrame']) Module['onFirstFrame']();
     }
+});
+// clang-format on
+
+// The game asks the page for a package (web/shell.html's loader); the page answers through
+// fresco_package_arrived or fresco_package_failed below, once the files are written under
+// /assets or the fetch gave up.
+// clang-format off
+EM_JS(void, fresco_fetch_package, (const char* name), {
+    var text = UTF8ToString(name);
+    if (Module['frescoFetchPackage']) Module['frescoFetchPackage'](text);
+    else setTimeout(function() {
+        Module['ccall']('fresco_package_failed', null, ['string', 'string'], [text, 'the page has no package loader']);
+    }, 0);
 });
 // clang-format on
 
@@ -350,6 +365,7 @@ void begin() {
     Input::setMousePresent(!phone);
     Input::setMouseAsTouch(true);
     Storage::setAfterWrite([] { fresco_storage_flush(); });
+    Packages::setFetcher([](const std::string& name) { fresco_fetch_package(name.c_str()); });
 
     if (s.startGame)
         s.startGame();
@@ -450,6 +466,23 @@ void WebPlatform::run(const Platform::RunSettings& settings, std::function<void(
 }
 
 } // namespace engine
+
+// The page's package loader reports here: the package's files are in (their resource paths, one
+// a line), or its fetch failed.
+extern "C" EMSCRIPTEN_KEEPALIVE void fresco_package_arrived(const char* name, const char* paths) {
+    std::vector<std::string> list;
+    for (const char* p = paths ? paths : ""; *p;) {
+        const char* end = std::strchr(p, '\n');
+        const size_t length = end ? static_cast<size_t>(end - p) : std::strlen(p);
+        if (length > 0)
+            list.emplace_back(p, length);
+        p += length + (end ? 1 : 0);
+    }
+    engine::Packages::arrived(name ? name : "", list);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void fresco_package_failed(const char* name, const char* reason) {
+    engine::Packages::failed(name ? name : "", reason ? reason : "");
+}
 
 // The page's file picker hands the chosen file's bytes here (copied into the module's memory
 // by web/shell.html, which frees them afterwards).

@@ -1,6 +1,7 @@
 // Counting, state changes and the save-file attributes shared by every mission kind.
 #include "game/features/missions/MissionBase.h"
 
+#include "engine/core/Log.h"
 #include "engine/io/Xml.h"
 #include "game/core/Game.h"
 #include "game/core/Localization.h"
@@ -50,10 +51,30 @@ bool MissionBase::load(const engine::XmlNode& element) {
             values[i] = *parsed;
         }
     }
+    // A hand-edited or damaged save may hold counters no mission can have: a negative reward
+    // would take gold away and a target below one would complete at once. Such values keep
+    // what the mission was built with; the progress is held inside the target.
+    if (values[0] < 0) {
+        engine::Log::warning("daily mission " + Kind() + ": saved gold " +
+                             std::to_string(values[0]) + " is negative; kept " +
+                             std::to_string(mGold));
+        values[0] = mGold;
+    }
+    if (values[1] < 1) {
+        engine::Log::warning("daily mission " + Kind() + ": saved amount " +
+                             std::to_string(values[1]) + " is below 1; kept " +
+                             std::to_string(mAmount));
+        values[1] = mAmount;
+    }
+    const int progress = std::clamp(values[2], 0, values[1]);
+    if (progress != values[2])
+        engine::Log::warning("daily mission " + Kind() + ": saved progress " +
+                             std::to_string(values[2]) + " is outside 0.." +
+                             std::to_string(values[1]) + "; read as " + std::to_string(progress));
     mState = parseState(element.attribute("state", ""));
     mGold = values[0];
     mAmount = values[1];
-    mProgress = values[2];
+    mProgress = progress;
     // A target reached just before the save was written is still owed its reward.
     if (mState == MissionState::Active && mProgress >= mAmount)
         mState = MissionState::Complete;

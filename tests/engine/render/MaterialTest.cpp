@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 
 using namespace engine;
+using rendertest::asText;
+using rendertest::PNG_2X2;
 using rendertest::RenderTest;
 
 namespace {
@@ -97,6 +99,36 @@ TEST_F(RenderTest, MaterialResourcesLoadAndReportWhatTheyCannotRead) {
     EXPECT_FALSE(Material::load("mat/other"));
     EXPECT_TRUE(log.contains("material mat/missing: not found"));
     EXPECT_TRUE(log.contains("material mat/other: no <material> element"));
+}
+
+// A scene's material resources must let their textures go with the scene, and a copy changed
+// by its last holder must not change what the next load hands out.
+TEST_F(RenderTest, MaterialResourcesKeepTheirTexturesOnlyWhileInUse) {
+    Resources::setMemory("gfx/wall.png", asText(PNG_2X2, sizeof PNG_2X2));
+    Resources::setMemory("mat/wall", "<material shader=\"unlit/texture\">"
+                                     "  <texture name=\"_MainTex\" path=\"gfx/wall.png\" "
+                                     "wrap=\"repeat\" filter=\"point\"/>"
+                                     "</material>");
+    std::weak_ptr<Texture> wall;
+    {
+        auto first = Material::load("mat/wall");
+        ASSERT_TRUE(first && first->mainTexture());
+        wall = first->mainTexture();
+        EXPECT_TRUE(Material::load("mat/wall")->sharesDataWith(*first));
+    }
+    EXPECT_TRUE(wall.expired()) << "the material cache kept the texture alive";
+
+    {
+        auto only = Material::load("mat/wall");
+        ASSERT_TRUE(only && only->mainTexture());
+        EXPECT_EQ(only->mainTexture()->wrap(), Texture::Wrap::Repeat);
+        EXPECT_EQ(only->mainTexture()->filter(), Texture::Filter::Point);
+        only->setColor(Color(1, 0, 0, 1));
+        auto next = Material::load("mat/wall");
+        EXPECT_EQ(next->color(), Color::white());
+        EXPECT_FALSE(next->sharesDataWith(*only));
+        EXPECT_EQ(next->mainTexture(), only->mainTexture());
+    }
 }
 
 } // namespace

@@ -8,15 +8,12 @@
 #include <string>
 
 using namespace engine;
+using rendertest::asText;
 using rendertest::JPEG_16X8;
 using rendertest::PNG_2X2;
 using rendertest::RenderTest;
 
 namespace {
-
-std::string asText(const uint8_t* data, size_t size) {
-    return std::string(reinterpret_cast<const char*>(data), size);
-}
 
 TEST_F(RenderTest, ImagesDecodeWithTheTopRowFirst) {
     auto png = Texture::fromBytes(PNG_2X2, "png");

@@ -301,6 +301,36 @@ TEST_F(DailyMissionTest, MissionElementsAreReadLeniently) {
     EXPECT_EQ(set[2]->Progress(), 1);
 }
 
+TEST_F(DailyMissionTest, SavedCountersNoMissionCanHaveKeepTheBuiltValues) {
+    struct Case {
+        const char* attributes;
+        int gold, amount, progress;
+        State state;
+    };
+    const Case cases[] = {
+        {R"(gold="-500" amount="10" progress="3")", MissionBase::DEFAULT_GOLD, 10, 3,
+         State::Active},
+        {R"(gold="80" amount="0" progress="0")", 80, MissionBase::DEFAULT_AMOUNT, 0, State::Active},
+        {R"(gold="80" amount="-4" progress="2")", 80, MissionBase::DEFAULT_AMOUNT, 2,
+         State::Active},
+        {R"(gold="80" amount="10" progress="-7")", 80, 10, 0, State::Active},
+        {R"(gold="80" amount="10" progress="99")", 80, 10, 10, State::Complete},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        DailyMission daily;
+        loadSection(daily, "<dailymission init_time=\"" + std::to_string(today()) +
+                               "\"><mission class=\"MakeMoves\" state=\"Active\" " + c.attributes +
+                               " /></dailymission>");
+        ASSERT_EQ(kinds(daily), (std::vector<std::string>{"MakeMoves"}));
+        const MissionInterface& mission = *daily.Missions()->front();
+        EXPECT_EQ(mission.Gold(), c.gold);
+        EXPECT_EQ(mission.Amount(), c.amount);
+        EXPECT_EQ(mission.Progress(), c.progress);
+        EXPECT_EQ(mission.State(), c.state);
+    }
+}
+
 TEST_F(DailyMissionTest, TodaysSetWithOneMissionIsKeptSoAClaimCannotPayTwice) {
     DailyMission daily;
     daily.loadConfigText(ALL_KINDS);

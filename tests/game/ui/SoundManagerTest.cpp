@@ -3,8 +3,10 @@
 #include "UiFrameworkFixture.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "game/core/SoundManager.h"
 #include "game/core/SoundSettings.h"
@@ -102,3 +104,17 @@ TEST_F(SoundManagerTest, LosingTheFocusStopsTheLoop) {
 }
 
 } // namespace
+
+// The browser game's sounds come after its first screen: a clip missing when first played is
+// found once its file arrives, without a log line for every play in between.
+TEST_F(SoundManagerTest, AClipThatArrivesLaterPlaysOnItsNextUse) {
+    engine::AudioClip::clearCache(); // what an earlier test read
+    engine::Resources::withhold("sfx/KeyTake.wav");
+    SoundManager& sound = SoundManager::GetInstance();
+    engine::LogCapture log;
+    EXPECT_EQ(sound.GetAudioClip(Effect::KeyTake), nullptr);
+    EXPECT_EQ(sound.GetAudioClip(Effect::KeyTake), nullptr);
+    EXPECT_EQ(log.count("audio clip not found: sfx/KeyTake"), 1);
+    engine::Resources::arrived({"sfx/KeyTake.wav"});
+    EXPECT_NE(sound.GetAudioClip(Effect::KeyTake), nullptr);
+}
