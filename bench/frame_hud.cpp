@@ -5,8 +5,13 @@
 // canvas layout and draw lists) forced to draw, on the null device and, where an offscreen GL
 // context can be made, on OpenGL ES. "moving" drags one row of 28 tiles per frame and counts
 // the move in the moves text, so the text is laid out again, as during play.
+//
+// The idle benchmark is the same level under a full-screen opaque window (a promotion, the
+// reward window) while the HUD behind it keeps sliding: engine frames that must draw nothing,
+// so what each costs is the frame's own work and the redraw check.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -17,8 +22,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameComponents.h"
 #include "game/ui/UIShowHide.h"
@@ -120,6 +127,43 @@ void BM_FrameHudGL(benchmark::State& state) {
     bench::withOffscreenGL(state, [&state] { frames(state, true); });
 }
 BENCHMARK(BM_FrameHudGL)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::kMicrosecond);
+
+// A window's opaque backdrop over the whole screen, above the HUD.
+void openCover() {
+    GameObject* root = GameObject::create("cover", nullptr, true);
+    root->addComponent<Canvas>().setSortingOrder(1000);
+    GameObject* backdrop = GameObject::create("backdrop", &root->transform(), true);
+    RectTransform* rect = backdrop->rectTransform();
+    rect->setAnchorMin({0, 0});
+    rect->setAnchorMax({1, 1});
+    rect->setSizeDelta({0, 0});
+    backdrop->addComponent<Image>().setColor(Color(0.2f, 0.15f, 0.1f, 1.0f));
+}
+
+void BM_IdleFrameUnderCover(benchmark::State& state) {
+    Renderer::instance().shutdownGL();
+    Level s = build();
+    if (!s.moves) {
+        state.SkipWithError("the level HUD template did not load");
+        Engine::shutdown();
+        return;
+    }
+    openCover();
+    Renderer& renderer = Renderer::instance();
+    renderer.invalidate();
+    Engine::step(DT); // the window's first frame draws
+    const long long drawn = renderer.framesDrawn();
+    int frame = 0;
+    for (auto _ : state) {
+        // The moves text behind the window changes, as a counter or a slide does.
+        s.moves->setText("Moves: " + std::to_string(frame % 2));
+        Engine::step(DT);
+        ++frame;
+    }
+    state.counters["drawn"] = static_cast<double>(renderer.framesDrawn() - drawn);
+    bench::stopEngine();
+}
+BENCHMARK(BM_IdleFrameUnderCover)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

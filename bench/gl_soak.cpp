@@ -4,7 +4,9 @@
 // memory every 1,000 frames, so a leak on the GL path (buffers made anew, textures uploaded
 // twice, a cache that never lets go) shows as the figures growing after the first. Not a
 // Google Benchmark: one long run, figures on stdout; scripts/bench runs it beside the floor
-// program. Options: --frames N (default 10000).
+// program. Under each memory line: what the GL device holds in textures (now and the most so
+// far), and the texture and buffer uploads and the largest frame's triangles of those 1,000
+// frames, so growth can be told apart from content. Options: --frames N (default 10000).
 #include "app/Autoplay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +32,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,13 +107,23 @@ int main(int argc, char** argv) {
     Autoplay::install();
 
     long drawn = 0, levels = 0, away = 0;
+    long textureUploads = 0, bufferUploads = 0;
+    long long mostTriangles = 0;
+    size_t mostTextureBytes = 0;
     int lastCounter = Game::LocalSessionLevelCounter;
     std::printf("gl_soak: boss picture %s, 12 x 21 per board, %ld frames of %.4f s on GL\n",
                 boss->Path().c_str(), frames, static_cast<double>(DT));
     for (long frame = 1; frame <= frames; ++frame) {
         engine::Engine::step(DT);
-        if (engine::FrameRenderer::drewLastFrame())
+        if (engine::FrameRenderer::drewLastFrame()) {
             ++drawn;
+            const engine::RenderDevice::Stats& device = engine::Renderer::instance().stats().device;
+            textureUploads += device.textureUploads;
+            bufferUploads += device.bufferUploads;
+            mostTriangles = std::max(mostTriangles, device.triangles);
+        }
+        const size_t textureBytes = engine::Renderer::instance().device().textureBytes();
+        mostTextureBytes = std::max(mostTextureBytes, textureBytes);
         if (Game::LocalSessionLevelCounter != lastCounter) {
             lastCounter = Game::LocalSessionLevelCounter;
             ++levels;
@@ -127,6 +140,13 @@ int main(int argc, char** argv) {
             std::printf("after %6ld GL frames: peak %7.1f MiB, resident %7.1f MiB (%ld drawn, "
                         "%ld levels finished)\n",
                         frame, peak, resident, drawn, levels);
+            std::printf("  textures on the GPU %.1f MiB (most %.1f); %ld texture and %ld mesh "
+                        "uploads, at most %lld triangles a frame\n",
+                        static_cast<double>(textureBytes) / (1024.0 * 1024.0),
+                        static_cast<double>(mostTextureBytes) / (1024.0 * 1024.0), textureUploads,
+                        bufferUploads, mostTriangles);
+            textureUploads = bufferUploads = 0;
+            mostTriangles = 0;
             std::fflush(stdout);
         }
     }

@@ -1,7 +1,6 @@
 // Transform maths and the hierarchy operations that move objects between parents.
 #include "engine/core/Transform.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -220,8 +219,8 @@ void Transform::setSiblingIndex(int index) {
     auto owned = std::move((*list)[static_cast<size_t>(from)]);
     list->erase(list->begin() + from);
     list->insert(list->begin() + to, std::move(owned));
-    // Sibling order is draw order for interfaces.
-    Engine::requestRedraw();
+    // Sibling order is draw order for interfaces, which the redraw check sees in their lists:
+    // no frame is asked for here, so a reorder under an opaque window draws nothing.
 }
 
 Transform* Transform::find(std::string_view path) const {

@@ -9,6 +9,10 @@
 
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -68,6 +72,15 @@ GLRenderDevice::GLRenderDevice() {
     glDepthFunc(GL_LEQUAL);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+#if defined(__GLIBC__)
+    // Images, their upload copies and the software rasterizer's texture storage are large
+    // and short-lived. After the first such block is freed, glibc serves later ones from the
+    // heap instead of their own mappings (its mmap threshold follows the largest block
+    // freed), and the holes they leave keep the process resident at its peak: after a
+    // gallery visit 60 MiB stayed free inside the heap. A fixed threshold keeps every block
+    // from 256 KiB up in a mapping of its own, given back when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     mValid = true;
 }
 
@@ -90,7 +103,7 @@ GLRenderDevice::~GLRenderDevice() {
         if (t.depth)
             glDeleteRenderbuffers(1, &t.depth);
     }
-    for (uint32_t id : mTextureIds) {
+    for (auto& [id, levels] : mTextures) {
         GLuint name = id;
         glDeleteTextures(1, &name);
     }
@@ -101,28 +114,73 @@ void GLRenderDevice::bindScratchTexture(unsigned id) {
     glBindTexture(GL_TEXTURE_2D, id);
 }
 
-uint32_t GLRenderDevice::createTexture(int width, int height, const uint8_t* rgba) {
+void GLRenderDevice::uploadLevel(int level, int width, int height, Texture::Format format,
+                                 const uint8_t* pixels, bool replace) {
+    if (format == Texture::Format::Rgba) {
+        if (replace)
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels);
+        else
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, pixels);
+        return;
+    }
+    // Coverage draws as white with alpha without a shader of its own: luminance-alpha samples
+    // as (l, l, l, a), and both GL ES 3 and WebGL2 take it. Two bytes a pixel on the GPU, a
+    // quarter of RGBA's; GL wants the pairs, so they are made here for the upload only.
+    std::vector<uint8_t> pairs;
+    if (pixels) {
+        const size_t count = static_cast<size_t>(width) * height;
+        pairs.assign(count * 2, 255);
+        for (size_t i = 0; i < count; ++i)
+            pairs[i * 2 + 1] = pixels[i];
+    }
+    const uint8_t* data = pixels ? pairs.data() : nullptr;
+    if (replace)
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, GL_LUMINANCE_ALPHA,
+                        GL_UNSIGNED_BYTE, data);
+    else
+        glTexImage2D(GL_TEXTURE_2D, level, GL_LUMINANCE_ALPHA, width, height, 0, GL_LUMINANCE_ALPHA,
+                     GL_UNSIGNED_BYTE, data);
+}
+
+uint32_t GLRenderDevice::createTexture(int width, int height, Texture::Format format,
+                                       const uint8_t* pixels) {
     GLuint id = 0;
     glGenTextures(1, &id);
     bindScratchTexture(id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    uploadLevel(0, width, height, format, pixels, false);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    mTextureIds.insert(id);
+    countLevel(id, 0, width, height, format);
     return id;
 }
 
-void GLRenderDevice::updateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) {
+void GLRenderDevice::countLevel(uint32_t id, int level, int width, int height,
+                                Texture::Format format) {
+    std::vector<size_t>& levels = mTextures[id];
+    if (levels.size() <= static_cast<size_t>(level))
+        levels.resize(static_cast<size_t>(level) + 1, 0);
+    // As the GPU stores them: RGBA8, or luminance-alpha pairs for coverage.
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) *
+                         (format == Texture::Format::Coverage ? 2 : 4);
+    mTextureBytes = mTextureBytes - levels[static_cast<size_t>(level)] + bytes;
+    levels[static_cast<size_t>(level)] = bytes;
+}
+
+void GLRenderDevice::updateTexture(uint32_t handle, int width, int height, Texture::Format format,
+                                   const uint8_t* pixels) {
     bindScratchTexture(handle);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    uploadLevel(0, width, height, format, pixels, true);
 }
 
 void GLRenderDevice::uploadMipLevel(uint32_t handle, int level, int width, int height,
-                                    const uint8_t* rgba) {
+                                    Texture::Format format, const uint8_t* pixels) {
     bindScratchTexture(handle);
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    uploadLevel(level, width, height, format, pixels, false);
+    countLevel(handle, level, width, height, format);
 }
 
 void GLRenderDevice::setTextureSampling(uint32_t handle, Texture::Wrap wrap, Texture::Filter filter,
@@ -143,8 +201,14 @@ void GLRenderDevice::setTextureSampling(uint32_t handle, Texture::Wrap wrap, Tex
     case Texture::Filter::Trilinear:
         // Software GL makes mipmaps by drawing, which costs a shader build on the first frame
         // that shows the texture; levels made from the CPU copy at upload avoid it.
-        if (!mipmapsUploaded)
+        if (!mipmapsUploaded) {
             glGenerateMipmap(GL_TEXTURE_2D);
+            // The chain adds about a third of the first level.
+            if (auto it = mTextures.find(handle); it != mTextures.end() && it->second.size() == 1) {
+                it->second.push_back(it->second[0] / 3);
+                mTextureBytes += it->second[1];
+            }
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         break;
@@ -152,8 +216,12 @@ void GLRenderDevice::setTextureSampling(uint32_t handle, Texture::Wrap wrap, Tex
 }
 
 void GLRenderDevice::destroyTexture(uint32_t handle) {
-    if (mTextureIds.erase(handle) == 0)
+    auto it = mTextures.find(handle);
+    if (it == mTextures.end())
         return;
+    for (size_t bytes : it->second)
+        mTextureBytes -= bytes;
+    mTextures.erase(it);
     GLuint id = handle;
     glDeleteTextures(1, &id);
 }

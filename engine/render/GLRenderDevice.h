@@ -6,7 +6,6 @@
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -22,13 +21,16 @@ class GLRenderDevice : public RenderDevice {
 
     const char* name() const override { return "gl"; }
     bool drawsPixels() const override { return true; }
+    size_t textureBytes() const override { return mTextureBytes; }
 
-    uint32_t createTexture(int width, int height, const uint8_t* rgba) override;
-    void updateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) override;
+    uint32_t createTexture(int width, int height, Texture::Format format,
+                           const uint8_t* pixels) override;
+    void updateTexture(uint32_t handle, int width, int height, Texture::Format format,
+                       const uint8_t* pixels) override;
     void setTextureSampling(uint32_t handle, Texture::Wrap wrap, Texture::Filter filter,
                             bool mipmapsUploaded) override;
-    void uploadMipLevel(uint32_t handle, int level, int width, int height,
-                        const uint8_t* rgba) override;
+    void uploadMipLevel(uint32_t handle, int level, int width, int height, Texture::Format format,
+                        const uint8_t* pixels) override;
     void destroyTexture(uint32_t handle) override;
     uint32_t createTarget(uint32_t colorTexture, int width, int height, bool depth) override;
     void destroyTarget(uint32_t handle) override;
@@ -80,6 +82,10 @@ class GLRenderDevice : public RenderDevice {
     void bindFramebuffer(unsigned fbo);
     // Binds on a unit the draw state never uses, so uploads leave the draw bindings alone.
     void bindScratchTexture(unsigned id);
+    // glTexImage2D / glTexSubImage2D of a whole level in the texture's format.
+    void uploadLevel(int level, int width, int height, Texture::Format format,
+                     const uint8_t* pixels, bool replace);
+    void countLevel(uint32_t id, int level, int width, int height, Texture::Format format);
 
     bool mValid = false;
     std::string mDescription;
@@ -87,8 +93,9 @@ class GLRenderDevice : public RenderDevice {
     std::unordered_map<uint32_t, Buffer> mBuffers;
     std::unordered_map<uint32_t, Target> mTargets;
     // Textures still alive when the device goes are deleted with it: their owners' handles
-    // are stale from then on.
-    std::unordered_set<uint32_t> mTextureIds;
+    // are stale from then on. Each with the bytes of its levels.
+    std::unordered_map<uint32_t, std::vector<size_t>> mTextures;
+    size_t mTextureBytes = 0;
     uint32_t mNextBuffer = 0;
     uint32_t mNextTarget = 0;
     unsigned mFramebuffer = 0xffffffffu;

@@ -13,10 +13,10 @@ class NullRenderDevice : public RenderDevice {
     const char* name() const override { return "null"; }
     bool drawsPixels() const override { return false; }
 
-    uint32_t createTexture(int, int, const uint8_t*) override { return ++mNext; }
-    void updateTexture(uint32_t, int, int, const uint8_t*) override {}
+    uint32_t createTexture(int, int, Texture::Format, const uint8_t*) override { return ++mNext; }
+    void updateTexture(uint32_t, int, int, Texture::Format, const uint8_t*) override {}
     void setTextureSampling(uint32_t, Texture::Wrap, Texture::Filter, bool) override {}
-    void uploadMipLevel(uint32_t, int, int, int, const uint8_t*) override {}
+    void uploadMipLevel(uint32_t, int, int, int, Texture::Format, const uint8_t*) override {}
     void destroyTexture(uint32_t) override {}
     uint32_t createTarget(uint32_t, int, int, bool) override { return ++mNext; }
     void destroyTarget(uint32_t) override {}

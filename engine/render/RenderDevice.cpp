@@ -134,12 +134,15 @@ uint32_t RenderDevice::textureHandle(const Texture& texture) {
             } else {
                 Log::warning(
                     logLine("texture ", texture.name(), ": pixels are gone, drawn as white"));
-                pixels.assign(static_cast<size_t>(texture.width()) * texture.height() * 4, 255);
+                pixels.assign(static_cast<size_t>(texture.width()) * texture.height() *
+                                  texture.pixelSize(),
+                              255);
             }
         }
         gpu.generation = mGeneration;
-        gpu.handle = createTexture(texture.width(), texture.height(),
+        gpu.handle = createTexture(texture.width(), texture.height(), texture.format(),
                                    pixels.empty() ? nullptr : pixels.data());
+        ++mStats.textureUploads;
         gpu.mipmaps = uploadMipmaps(gpu.handle, texture, pixels);
         gpu.uploadedVersion = texture.pixelVersion();
         gpu.sampling = -1;
@@ -147,8 +150,11 @@ uint32_t RenderDevice::textureHandle(const Texture& texture) {
             const_cast<Texture&>(texture).uploaded(drawsPixels());
     } else if (gpu.uploadedVersion != texture.pixelVersion()) {
         std::vector<uint8_t> pixels = texture.bottomUpPixels();
-        if (!pixels.empty())
-            updateTexture(gpu.handle, texture.width(), texture.height(), pixels.data());
+        if (!pixels.empty()) {
+            updateTexture(gpu.handle, texture.width(), texture.height(), texture.format(),
+                          pixels.data());
+            ++mStats.textureUploads;
+        }
         gpu.mipmaps = uploadMipmaps(gpu.handle, texture, pixels);
         gpu.uploadedVersion = texture.pixelVersion();
         gpu.sampling = -1; // mipmaps follow the pixels
@@ -169,45 +175,50 @@ bool RenderDevice::uploadMipmaps(uint32_t handle, const Texture& texture,
         for (size_t i = 0; i < levels->size(); ++i) {
             const Texture::MipLevel& level = (*levels)[i];
             uploadMipLevel(handle, static_cast<int>(i) + 1, level.width, level.height,
-                           level.rgba.data());
+                           texture.format(), level.rgba.data());
         }
         return true;
     }
-    mipmapChain(texture.width(), texture.height(), pixels,
-                [&](int level, int w, int h, const uint8_t* rgba) {
-                    uploadMipLevel(handle, level, w, h, rgba);
-                });
+    mipmapChain(
+        texture.width(), texture.height(), pixels,
+        [&](int level, int w, int h, const uint8_t* data) {
+            uploadMipLevel(handle, level, w, h, texture.format(), data);
+        },
+        texture.pixelSize());
     return true;
 }
 
-void RenderDevice::mipmapChain(int width, int height, const std::vector<uint8_t>& rgba,
-                               const std::function<void(int, int, int, const uint8_t*)>& out) {
-    if (width <= 0 || height <= 0 ||
-        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+void RenderDevice::mipmapChain(int width, int height, const std::vector<uint8_t>& pixels,
+                               const std::function<void(int, int, int, const uint8_t*)>& out,
+                               int channels) {
+    const size_t n = static_cast<size_t>(channels);
+    if (width <= 0 || height <= 0 || channels <= 0 ||
+        pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * n)
         return;
-    std::vector<uint8_t> above(rgba.begin(),
-                               rgba.begin() + static_cast<std::ptrdiff_t>(width) * height * 4);
-    std::vector<uint8_t> below;
+    // The first level is read where it lies: a copy would double a painting's upload cost.
+    const uint8_t* source = pixels.data();
+    std::vector<uint8_t> above, below;
     int w = width, h = height;
     for (int level = 1; w > 1 || h > 1; ++level) {
         const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-        below.assign(static_cast<size_t>(nw) * nh * 4, 0);
+        below.assign(static_cast<size_t>(nw) * nh * n, 0);
         for (int y = 0; y < nh; ++y) {
             // An odd size folds its last row or column into the last texel.
             const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
             for (int x = 0; x < nw; ++x) {
                 const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-                const uint8_t* a = &above[(static_cast<size_t>(y0) * w + x0) * 4];
-                const uint8_t* b = &above[(static_cast<size_t>(y0) * w + x1) * 4];
-                const uint8_t* c = &above[(static_cast<size_t>(y1) * w + x0) * 4];
-                const uint8_t* d = &above[(static_cast<size_t>(y1) * w + x1) * 4];
-                uint8_t* o = &below[(static_cast<size_t>(y) * nw + x) * 4];
-                for (int k = 0; k < 4; ++k)
+                const uint8_t* a = &source[(static_cast<size_t>(y0) * w + x0) * n];
+                const uint8_t* b = &source[(static_cast<size_t>(y0) * w + x1) * n];
+                const uint8_t* c = &source[(static_cast<size_t>(y1) * w + x0) * n];
+                const uint8_t* d = &source[(static_cast<size_t>(y1) * w + x1) * n];
+                uint8_t* o = &below[(static_cast<size_t>(y) * nw + x) * n];
+                for (size_t k = 0; k < n; ++k)
                     o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
             }
         }
         out(level, nw, nh, below.data());
         above.swap(below);
+        source = above.data();
         w = nw;
         h = nh;
     }

@@ -69,6 +69,7 @@ class RenderDevice {
         int textureChanges = 0;
         int stateChanges = 0; // blend, depth, cull and scissor switches
         int bufferUploads = 0;
+        int textureUploads = 0; // whole images, made or replaced (mipmap levels not counted)
         long long triangles = 0;
         long long vertices = 0; // uploaded this frame
     };
@@ -84,20 +85,25 @@ class RenderDevice {
     // Unique per device instance; GPU objects made by an older device are stale.
     uint64_t generation() const { return mGeneration; }
 
-    // Textures. Rows arrive bottom-up, as GL stores them; null pixels leave them undefined.
-    virtual uint32_t createTexture(int width, int height, const uint8_t* rgba) = 0;
-    virtual void updateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) = 0;
+    // Textures. Rows arrive bottom-up, as GL stores them, in the texture's format (RGBA8, or
+    // one coverage byte a pixel); null pixels leave them undefined.
+    virtual uint32_t createTexture(int width, int height, Texture::Format format,
+                                   const uint8_t* pixels) = 0;
+    virtual void updateTexture(uint32_t handle, int width, int height, Texture::Format format,
+                               const uint8_t* pixels) = 0;
     // `mipmapsUploaded`: the levels below the first came with uploadMipLevel, so trilinear
     // filtering needs no mipmaps made on the GPU.
     virtual void setTextureSampling(uint32_t handle, Texture::Wrap wrap, Texture::Filter filter,
                                     bool mipmapsUploaded) = 0;
     // One level (1 and up) of a texture's mipmap chain; rows bottom-up.
     virtual void uploadMipLevel(uint32_t handle, int level, int width, int height,
-                                const uint8_t* rgba) = 0;
-    // Calls `out(level, width, height, pixels)` for every level below the first of `rgba`
-    // (bottom-up RGBA8 rows), each a box-filtered half of the one above, down to 1x1.
-    static void mipmapChain(int width, int height, const std::vector<uint8_t>& rgba,
-                            const std::function<void(int, int, int, const uint8_t*)>& out);
+                                Texture::Format format, const uint8_t* pixels) = 0;
+    // Calls `out(level, width, height, pixels)` for every level below the first of `pixels`
+    // (bottom-up rows of `channels` bytes a pixel), each a box-filtered half of the one above,
+    // down to 1x1.
+    static void mipmapChain(int width, int height, const std::vector<uint8_t>& pixels,
+                            const std::function<void(int, int, int, const uint8_t*)>& out,
+                            int channels = 4);
     virtual void destroyTexture(uint32_t handle) = 0;
 
     // Render targets draw into a texture made by createTexture.
@@ -117,6 +123,9 @@ class RenderDevice {
     void draw(const DrawCall& call);
     void endFrame();
     const Stats& stats() const { return mStats; }
+    // Bytes of texture storage this device holds now (mipmap levels included); 0 when it
+    // keeps none.
+    virtual size_t textureBytes() const { return 0; }
 
     // The handle of the GPU copy of a texture or shader, made or refreshed on demand.
     uint32_t textureHandle(const Texture& texture);

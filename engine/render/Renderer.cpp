@@ -242,6 +242,29 @@ void Renderer::install() {
     });
 }
 
+void Renderer::prepare(const Material& material) {
+    if (!mHasGL)
+        return;
+    RenderDevice& device = *mDevice;
+    // One triangle of three equal corners: it runs the whole draw path and covers no pixel.
+    const RenderDevice::Vertex corners[3]{};
+    const uint32_t indices[3]{0, 1, 2};
+    const uint32_t buffer = device.createBuffer();
+    device.uploadBuffer(buffer, corners, 3, indices, 3, false);
+    device.beginFrame();
+    RenderDevice::Pass pass;
+    pass.viewport = {0, 0, std::max(Screen::width(), 1), std::max(Screen::height(), 1)};
+    device.beginPass(pass);
+    RenderDevice::DrawCall call;
+    call.shader = &material.shader();
+    call.material = &material;
+    call.buffer = buffer;
+    call.indexCount = 3;
+    device.draw(call);
+    device.endFrame();
+    device.destroyBuffer(buffer);
+}
+
 void Renderer::setScreenTarget(std::shared_ptr<RenderTexture> target) {
     mScreenTarget = std::move(target);
     mDevice->setScreenTarget(mScreenTarget.get());
@@ -415,6 +438,9 @@ void Renderer::collectCamera(Camera& camera, bool build, int width, int height, 
         hash = mixBytes(hash, pass.viewProjection.m, sizeof pass.viewProjection.m);
     }
     ++mStats.cameras;
+    // A check under a window that hides the whole view has nothing of this camera to hash.
+    if (cameraCovered && !build)
+        return;
 
     Plane planes[6];
     frustumPlanes(pass.viewProjection, planes);
@@ -574,17 +600,8 @@ void Renderer::collectUi(bool build, int width, int height, uint64_t& hash) {
     float screenW = float(Screen::width()), screenH = float(Screen::height());
     for (size_t li = 0; li < lists.size(); ++li) {
         const UiDrawList* l = lists[li];
-        if (!mCovers.empty() && !l->vertices().empty()) {
-            float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-            for (const UiDrawList::Vertex& v : l->vertices()) {
-                x0 = std::min(x0, v.position.x);
-                y0 = std::min(y0, v.position.y);
-                x1 = std::max(x1, v.position.x);
-                y1 = std::max(y1, v.position.y);
-            }
-            if (covered({x0, y0, x1 - x0, y1 - y0}, li))
-                continue;
-        }
+        if (!mCovers.empty() && !l->empty() && covered(l->bounds(), li))
+            continue;
         hash = mixWord(hash, l->hash());
     }
     if (!build)

@@ -52,6 +52,13 @@ class Renderer {
     // The next frameChanged() answers true (the window was exposed, the context replaced).
     void invalidate() { mForce = true; }
 
+    // Gets the GPU side of a material a coming scene draws with ready ahead of that scene:
+    // uploads its textures, builds its program and issues one empty draw with its state, so
+    // software GL builds its code for that state now rather than in the scene's first frame.
+    // Nothing reaches the screen (the draw covers no pixel) and the frame last drawn stays the
+    // one the redraw check compares with. Does nothing without GL.
+    void prepare(const Material& material);
+
     // Draws the "screen" into this texture instead (offscreen runs, tests); nullptr for the
     // real screen.
     void setScreenTarget(std::shared_ptr<RenderTexture> target);

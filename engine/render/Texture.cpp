@@ -135,10 +135,11 @@ std::shared_ptr<Texture> Texture::fromAlpha(int width, int height, std::span<con
                              " bytes of coverage"));
         return nullptr;
     }
-    std::vector<uint8_t> rgba(alpha.size() * 4, 255);
-    for (size_t i = 0; i < alpha.size(); ++i)
-        rgba[i * 4 + 3] = alpha[i];
-    return fromPixels(width, height, std::move(rgba));
+    auto texture = std::make_shared<Texture>(width, height);
+    texture->mName = "coverage";
+    texture->mFormat = Format::Coverage;
+    texture->mPixels.assign(alpha.begin(), alpha.end());
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string& path) {
@@ -209,7 +210,10 @@ void Texture::setFilter(Filter filter) {
 Color Texture::pixel(int x, int y) const {
     if (mPixels.empty() || x < 0 || y < 0 || x >= mWidth || y >= mHeight)
         return Color::clear();
-    const uint8_t* p = &mPixels[(static_cast<size_t>(y) * mWidth + x) * 4];
+    const size_t at = static_cast<size_t>(y) * mWidth + x;
+    if (mFormat == Format::Coverage)
+        return {1, 1, 1, mPixels[at] / 255.0f};
+    const uint8_t* p = &mPixels[at * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -219,7 +223,13 @@ bool Texture::setPixels(std::span<const uint8_t> rgba) {
                              mHeight, " image"));
         return false;
     }
-    mPixels.assign(rgba.begin(), rgba.end());
+    if (mFormat == Format::Coverage) {
+        mPixels.resize(rgba.size() / 4);
+        for (size_t i = 0; i < mPixels.size(); ++i)
+            mPixels[i] = rgba[i * 4 + 3];
+    } else {
+        mPixels.assign(rgba.begin(), rgba.end());
+    }
     mGpuOnly = false;
     ++mVersion;
     ++mPixelVersion;
@@ -236,11 +246,18 @@ bool Texture::updateRegion(int x, int y, int width, int height, std::span<const 
     if (mPixels.empty()) {
         // The CPU copy went with the upload; a region update needs it back.
         if (!reloadPixels())
-            mPixels.assign(static_cast<size_t>(mWidth) * mHeight * 4, 0);
+            mPixels.assign(static_cast<size_t>(mWidth) * mHeight * pixelSize(), 0);
     }
-    for (int row = 0; row < height; ++row)
-        std::memcpy(&mPixels[(static_cast<size_t>(y + row) * mWidth + x) * 4],
-                    &rgba[static_cast<size_t>(row) * width * 4], static_cast<size_t>(width) * 4);
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* from = &rgba[static_cast<size_t>(row) * width * 4];
+        uint8_t* to = &mPixels[(static_cast<size_t>(y + row) * mWidth + x) * pixelSize()];
+        if (mFormat == Format::Coverage) {
+            for (int col = 0; col < width; ++col)
+                to[col] = from[col * 4 + 3];
+        } else {
+            std::memcpy(to, from, static_cast<size_t>(width) * 4);
+        }
+    }
     mGpuOnly = false;
     ++mVersion;
     ++mPixelVersion;
@@ -249,10 +266,13 @@ bool Texture::updateRegion(int x, int y, int width, int height, std::span<const 
 
 void Texture::buildMipmaps() {
     std::vector<MipLevel> levels;
+    const size_t channels = static_cast<size_t>(pixelSize());
     RenderDevice::mipmapChain(
-        mWidth, mHeight, bottomUpPixels(), [&](int, int w, int h, const uint8_t* rgba) {
-            levels.push_back({w, h, std::vector<uint8_t>(rgba, rgba + size_t(w) * h * 4)});
-        });
+        mWidth, mHeight, bottomUpPixels(),
+        [&](int, int w, int h, const uint8_t* data) {
+            levels.push_back({w, h, std::vector<uint8_t>(data, data + size_t(w) * h * channels)});
+        },
+        pixelSize());
     mMipmaps = std::move(levels);
     mMipmapsVersion = mMipmaps.empty() ? 0 : mPixelVersion;
 }
@@ -264,7 +284,7 @@ bool Texture::setMipmaps(std::vector<MipLevel> levels) {
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
         fits = fits && level.width == w && level.height == h &&
-               level.rgba.size() == static_cast<size_t>(w) * h * 4;
+               level.rgba.size() == static_cast<size_t>(w) * h * pixelSize();
     }
     fits = fits && w == 1 && h == 1;
     if (!fits) {
@@ -295,7 +315,7 @@ std::vector<uint8_t> Texture::bottomUpPixels() const {
     if (mPixels.empty())
         return out;
     out.resize(mPixels.size());
-    size_t row = static_cast<size_t>(mWidth) * 4;
+    size_t row = static_cast<size_t>(mWidth) * pixelSize();
     for (int y = 0; y < mHeight; ++y)
         std::memcpy(&out[static_cast<size_t>(mHeight - 1 - y) * row],
                     &mPixels[static_cast<size_t>(y) * row], row);

@@ -22,6 +22,9 @@ class Texture {
   public:
     enum class Wrap { Clamp, Repeat };
     enum class Filter { Point, Bilinear, Trilinear };
+    // `Coverage` keeps one byte a pixel and draws as white carrying it as alpha (glyph pages:
+    // a quarter of the RGBA copy in memory, half of it on the GPU).
+    enum class Format { Rgba, Coverage };
 
     // Larger images are refused as damaged content rather than allocated.
     static constexpr int MAX_SIZE = 8192;
@@ -43,7 +46,8 @@ class Texture {
                                                    std::string_view name, std::string& error);
     // RGBA8, rows top first; nullptr (logged) when the size and the data disagree.
     static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> rgba);
-    // Coverage only (a glyph atlas): white pixels carrying the given alpha.
+    // Coverage only (a glyph atlas): white pixels carrying the given alpha, kept as one byte a
+    // pixel (format `Coverage`).
     static std::shared_ptr<Texture> fromAlpha(int width, int height,
                                               std::span<const uint8_t> alpha);
     // An image resource ("gfx/jpg/monet_water.jpg"; ".png" and ".jpg" are tried when the path
@@ -57,6 +61,9 @@ class Texture {
     static const std::shared_ptr<Texture>& grey();
 
     int width() const { return mWidth; }
+    Format format() const { return mFormat; }
+    // Bytes a pixel of the CPU copy: 4 for RGBA, 1 for coverage.
+    int pixelSize() const { return mFormat == Format::Coverage ? 1 : 4; }
     int height() const { return mHeight; }
     Vec2 size() const { return {float(mWidth), float(mHeight)}; }
     const std::string& name() const { return mName; }
@@ -70,16 +77,17 @@ class Texture {
     // Keeps the CPU copy after upload so pixels() and pixel() keep answering.
     bool readable() const { return mReadable; }
     void setReadable(bool readable) { mReadable = readable; }
-    // Rows top first; empty once the copy was dropped.
+    // Rows top first, pixelSize() bytes a pixel; empty once the copy was dropped.
     const std::vector<uint8_t>& pixels() const { return mPixels; }
     Color pixel(int x, int y) const;
 
-    // Replaces the image (same size) or a region of it; rows top first. False when the sizes
-    // disagree (logged).
+    // Replaces the image (same size) or a region of it; RGBA rows top first (a coverage
+    // texture keeps their alpha). False when the sizes disagree (logged).
     bool setPixels(std::span<const uint8_t> rgba);
     bool updateRegion(int x, int y, int width, int height, std::span<const uint8_t> rgba);
 
-    // Levels 1 and up of the mipmap chain, rows bottom first as GL wants them, built ahead
+    // Levels 1 and up of the mipmap chain, rows bottom first as GL wants them (pixelSize()
+    // bytes a pixel), built ahead
     // (on a decode worker) so the upload has nothing to compute. They belong to the pixels
     // they were built from: a pixel change makes them stale, and the upload drops them.
     struct MipLevel {
@@ -110,7 +118,8 @@ class Texture {
     GpuCache& gpu() const { return mGpu; }
     // The render device calls this after uploading; drops the CPU copy when allowed.
     void uploaded(bool toRealGpu);
-    // Rows bottom first, as GL wants them; empty when there is no CPU copy.
+    // Rows bottom first, as GL wants them, pixelSize() bytes a pixel; empty when there is no
+    // CPU copy.
     std::vector<uint8_t> bottomUpPixels() const;
     // Pixels again from the resource this came from, after a context change.
     bool reloadPixels();
@@ -128,6 +137,7 @@ class Texture {
     std::string mSourcePath;
     Wrap mWrap = Wrap::Clamp;
     Filter mFilter = Filter::Bilinear;
+    Format mFormat = Format::Rgba;
     bool mReadable = false;
     bool mGpuOnly = false;
     std::vector<uint8_t> mPixels;

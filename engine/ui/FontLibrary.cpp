@@ -6,6 +6,7 @@
 #include "engine/ui/Font.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -151,6 +152,17 @@ FontLibrary::Resolved FontLibrary::resolve(char32_t codePoint, Style style) {
         if (Font* f = face(index))
             return {f, 0};
     return {};
+}
+
+void FontLibrary::loadFaces() {
+    std::error_code error;
+    for (int index : {REGULAR, BOLD, ICONS})
+        for (const FaceSource& source : sources(index))
+            if (Resources::exists(source.resource) ||
+                std::filesystem::is_regular_file(source.file, error)) {
+                face(index);
+                break;
+            }
 }
 
 FontAtlas& FontLibrary::atlas(int bucketPixels) {

@@ -30,6 +30,11 @@ class FontLibrary {
     // The first face of the style's chain that has the code point; then '?' in the chain.
     static Resolved resolve(char32_t codePoint, Style style);
     static FontAtlas& atlas(int bucketPixels);
+    // Reads each style's own face now (while a loading screen waits) rather than when text
+    // first needs it. The fallback faces are still read only when a glyph needs them (the
+    // browser's first package leaves them out), and a face that is not there is left to that
+    // moment, which logs it.
+    static void loadFaces();
 
     // "regular", "bold", "icons"; false for anything else.
     static bool parseStyle(std::string_view name, Style& out);

@@ -47,15 +47,24 @@ class UiDrawList {
     const std::vector<Batch>& batches() const { return mBatches; }
     // Changes whenever the geometry does; the renderer skips a redraw when it is unchanged.
     uint64_t hash() const;
+    // The screen rectangle every pixel the list draws lies in: its geometry's bounds, cut to
+    // the view and to each piece's clip. Kept as geometry is appended, so the redraw check can
+    // tell whether a window covers the list without reading its vertices. Meaningful only when
+    // the list has geometry.
+    const Rect& bounds() const { return mBounds; }
+    bool empty() const { return mVertices.empty(); }
 
   private:
     bool outside(Vec2 lo, Vec2 hi, const Rect* clip) const;
+    void extendBounds(Vec2 lo, Vec2 hi, const Rect* clip);
 
     std::vector<Vertex> mVertices;
     std::vector<uint32_t> mIndices;
     std::vector<Batch> mBatches;
     Rect mView;
     bool mHasView = false;
+    Rect mBounds;
+    bool mHasBounds = false;
 };
 
 } // namespace engine

@@ -38,7 +38,16 @@ std::vector<std::string> PicturePackages::files(const Config::CollectionDesc& co
 }
 
 bool PicturePackages::ready(const Config::PictureDesc& picture) {
-    return engine::Resources::exists(TextureLoader::jpgResourcePath(picture.Path()));
+    if (!engine::Resources::exists(TextureLoader::jpgResourcePath(picture.Path())))
+        return false;
+    // A decode already under way is waited for rather than done again on the main thread.
+    return !TextureLoader::isPrefetched(picture.Path()) || TextureLoader::isReady(picture.Path());
+}
+
+void PicturePackages::prepare(const Config::PictureDesc& picture) {
+    if (!TextureLoader::isPrefetched(picture.Path()) &&
+        engine::Resources::exists(TextureLoader::jpgResourcePath(picture.Path())))
+        TextureLoader::prefetch(picture.Path());
 }
 
 engine::Packages::State PicturePackages::state(const Config::PictureDesc& picture) {
@@ -46,10 +55,18 @@ engine::Packages::State PicturePackages::state(const Config::PictureDesc& pictur
 }
 
 bool PicturePackages::notComing(const Config::PictureDesc& picture) {
-    if (ready(picture))
-        return false;
+    if (engine::Resources::exists(TextureLoader::jpgResourcePath(picture.Path())))
+        return false; // here, or decoding
     const engine::Packages::State now = state(picture);
     return !engine::Packages::fetching() || now == engine::Packages::State::Arrived;
+}
+
+bool PicturePackages::stillComing(const std::string& package) {
+    if (!engine::Packages::fetching())
+        return false;
+    engine::Packages::request(package);
+    const engine::Packages::State now = engine::Packages::state(package);
+    return now != engine::Packages::State::Arrived && now != engine::Packages::State::Failed;
 }
 
 void PicturePackages::requestCollection(const std::string& collectionId) {

@@ -16,6 +16,12 @@ class PicturePackages {
     static constexpr const char* PREFIX = "paintings-";
     // The gallery's art (walls, frames), wanted before the gallery opens.
     static constexpr const char* GALLERY = "gallery";
+    // Everything else the first screens do not read: windows, sounds, banners, fallback fonts.
+    static constexpr const char* REST = "rest";
+
+    // True while a package is still to come here (asking for it when nobody has): false on
+    // the desktop, and once it arrived or its fetch failed.
+    static bool stillComing(const std::string& package);
 
     static std::string packageOf(const std::string& collectionId);
     // The collection a package name belongs to, in any museum; nullptr for none.
@@ -23,8 +29,11 @@ class PicturePackages {
     // The image files of a collection's pictures, as resource paths.
     static std::vector<std::string> files(const Config::CollectionDesc& collection);
 
-    // The picture's image can be shown now.
+    // The picture's image can be shown now: its file is in, and a decode started ahead for it
+    // (TextureLoader::prefetch) has finished.
     static bool ready(const Config::PictureDesc& picture);
+    // A picture whose file just arrived starts decoding off the main thread.
+    static void prepare(const Config::PictureDesc& picture);
     // The state of the package that brings the picture.
     static engine::Packages::State state(const Config::PictureDesc& picture);
     // Nothing will bring the picture later (no fetcher, or the package came without it): it

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/io/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -15,11 +16,14 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "game/core/Game.h"
+#include "game/core/PicturePackages.h"
 #include "game/core/SoundManager.h"
 #include "game/core/TextureLoader.h"
 #include "game/core/User.h"
+#include "game/level/LevelBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using engine::GameObject;
@@ -145,7 +149,7 @@ void GalleryPictureScript::apply(bool isSilhouette, bool playAppear, bool frameO
         setActive(mLamp, own);
     } else {
         setActive(mPaintingObject, true);
-        size = requestPainting(desc->Path());
+        size = showPainting(*desc);
         setActive(mSilhouette, false);
         setActive(mSilhouetteBoss, false);
         setActive(mSilhouetteDoor, false);
@@ -177,7 +181,28 @@ Vec2 GalleryPictureScript::fittedSize(int width, int height) {
                                             : Vec2(MAX_WIDTH, MAX_WIDTH / aspect);
 }
 
-Vec2 GalleryPictureScript::requestPainting(const std::string& path) {
+Vec2 GalleryPictureScript::showPainting(const Config::PictureDesc& desc) {
+    const bool lookShown = mWaitingForPainting;
+    mWaitingForPainting = false;
+    engine::MeshRenderer* painting = mGalleryPicture.get();
+    if (!painting)
+        return fittedSize(0, 0);
+    painting->material().setColor(engine::Color::white());
+    if (!engine::Resources::exists(TextureLoader::jpgResourcePath(desc.Path())) &&
+        !PicturePackages::notComing(desc)) {
+        PicturePackages::request(desc);
+        mWaitingForPainting = true;
+        mWaitingFor.clear();
+        mTexturePath.clear();
+        mSeenArrivals = engine::Resources::arrivals();
+        painting->setEnabled(true);
+        painting->material().setMainTexture(LevelBuilder::placeholderTexture());
+        return fittedSize(0, 0);
+    }
+    return requestPainting(desc.Path(), lookShown);
+}
+
+Vec2 GalleryPictureScript::requestPainting(const std::string& path, bool keepLook) {
     engine::MeshRenderer* painting = mGalleryPicture.get();
     if (!painting)
         return fittedSize(0, 0);
@@ -191,8 +216,9 @@ Vec2 GalleryPictureScript::requestPainting(const std::string& path) {
     askForPainting();
     if (!mWaitingFor.empty()) {
         // Decoding elsewhere: the frame hangs at the painting's size, empty for the frame or
-        // two until the picture lands in update.
-        painting->setEnabled(false);
+        // two until the picture lands in update (the loading look, if it showed, stays).
+        if (!keepLook)
+            painting->setEnabled(false);
         int width = 0, height = 0;
         if (TextureLoader::prefetchedSize(path, width, height))
             return fittedSize(width, height);
@@ -245,7 +271,23 @@ void GalleryPictureScript::onDestroy() {
         TextureLoader::forget(mWaitingFor);
 }
 
-void GalleryPictureScript::update(float) {
+void GalleryPictureScript::update(float dt) {
+    if (mWaitingForPainting) {
+        // The loading look: the placeholder breathes between paper and a darker shade.
+        mWaitingTime += std::max(dt, 0.0f);
+        if (engine::MeshRenderer* painting = mGalleryPicture.get()) {
+            const float shade = 0.8f + 0.2f * std::cos(mWaitingTime * 3.0f);
+            painting->material().setColor({shade, shade, shade, 1.0f});
+        }
+        if (!mPictureDesc || mSeenArrivals == engine::Resources::arrivals())
+            return;
+        mSeenArrivals = engine::Resources::arrivals();
+        if (!engine::Resources::exists(TextureLoader::jpgResourcePath(mPictureDesc->Path())) &&
+            !PicturePackages::notComing(*mPictureDesc))
+            return;
+        engine::Log::info("gallery: " + mPictureDesc->Path() + " arrived");
+        layout(showPainting(*mPictureDesc));
+    }
     if (mWaitingFor.empty())
         return;
     askForPainting();

@@ -39,7 +39,8 @@ class GalleryPictureScript : public engine::Component {
 
     const char* typeName() const override { return "GalleryPictureScript"; }
     void onCreate() override;
-    // Picks up the painting once its decode has landed.
+    // The loading look while the painting's file is on its way; picks the painting up once
+    // its decode has landed.
     void update(float dt) override;
     void onDestroy() override;
 
@@ -52,6 +53,10 @@ class GalleryPictureScript : public engine::Component {
     bool Animated() const { return mAppear.running(); }
     bool TitleVisible() const { return mTitleVisible; }
     bool PaintingShown() const;
+    // The painting's image is still on its way (the browser game's collection packages): the
+    // picture shows the placeholder, breathing, until it arrives; or it is being decoded.
+    bool WaitingForPainting() const { return mWaitingForPainting || !mWaitingFor.empty(); }
+    engine::MeshRenderer* GalleryPicture() const { return mGalleryPicture.get(); }
     // Which frame object shows, or -1.
     int ShownFrame() const;
     engine::GameObject* FramesObject() const { return mFramesObject.get(); }
@@ -81,9 +86,12 @@ class GalleryPictureScript : public engine::Component {
     void layout(engine::Vec2 painting);
     // The painting's box for an image of this size (the silhouettes' box for none).
     static engine::Vec2 fittedSize(int width, int height);
-    // Asks the loader for the painting, decoded off the main thread; answers the size it will
-    // hang at. Until it lands the painting's renderer is off.
-    engine::Vec2 requestPainting(const std::string& path);
+    // Puts the painting's image on the picture: the loading look while its file is on its
+    // way, else asks the loader for it, decoded off the main thread. Answers the painting's
+    // size on the wall (known from the image's header before the decode lands).
+    engine::Vec2 showPainting(const Config::PictureDesc& desc);
+    // Until the decode lands the painting's renderer is off, unless it shows the loading look.
+    engine::Vec2 requestPainting(const std::string& path, bool keepLook);
     void askForPainting();
     void takePainting();
     engine::Task appearSequence(bool frameOnly);
@@ -113,6 +121,9 @@ class GalleryPictureScript : public engine::Component {
     engine::Ref<engine::GameObject> mLamp;
     engine::Ref<engine::BoxCollider> mCollider;
     bool mTitleVisible = true;
+    bool mWaitingForPainting = false; // its file is on its way
+    unsigned mSeenArrivals = 0;
+    float mWaitingTime = 0.0f;
     engine::SequenceHandle mAppear;
     engine::Vec2 mPaintingSize{7.0f, 10.0f};
     int mBossEffects = 0;

@@ -10,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/io/Packages.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/Game.h"
 #include "game/core/Localization.h"
+#include "game/core/PicturePackages.h"
 #include "game/core/User.h"
 #include "game/features/rvmeter/RvMeterScript.h"
 #include "game/gallery/GalleryCameraInertial.h"
@@ -165,8 +167,13 @@ void GalleryScript::onCreate() {
     if (GameObject* plane = GameObject::findInScene("backplane"))
         BackPlaneCollider = plane->getComponent<engine::Collider>();
 
+    // The browser game's gallery art, and the current collection's paintings asked for last
+    // so they are fetched first (buildPictures asks for the pictures it shows).
+    engine::Packages::request(PicturePackages::GALLERY);
     buildWalls();
     buildPictures();
+    if (mCollection)
+        PicturePackages::requestCollection(mCollection->CollectionId());
     placeCamera();
 
     GameObject* hud = GameObject::create("galleryui");

@@ -4,16 +4,21 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/io/Packages.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
 #include "game/core/Localization.h"
+#include "game/core/PicturePackages.h"
 #include "game/core/User.h"
 #include "game/gallery/RichCollectionsWindow.h"
+#include "game/level/LevelBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 using engine::GameObject;
 
@@ -65,7 +70,15 @@ void RichCollectionItem::start() {
 }
 
 void RichCollectionItem::update(float dt) {
-    (void)dt;
+    if (!mBannerPending.empty()) {
+        mWaitingTime += std::max(dt, 0.0f);
+        if (engine::RawImage* image = mBackgroundImage.get()) {
+            const float shade = 0.8f + 0.2f * std::cos(mWaitingTime * 3.0f);
+            image->setColor({shade, shade, shade, 1.0f});
+        }
+        if (mSeenArrivals != engine::Resources::arrivals())
+            setBanner(std::string(mBannerPending));
+    }
     const engine::RectTransform* viewport = mScroll.get();
     const engine::RectTransform* panel = mRect.get();
     engine::RectTransform* background = mBackground.get();
@@ -89,6 +102,9 @@ void RichCollectionItem::setGameItem(const Config::GameItemDesc& item, bool curr
     setBottomText(Game::Loc().getString(item.TitleKey()));
     setBanner(item.Banner());
     setProgress(item, currentSelection);
+    // What the player can open next from here is fetched now (the browser game).
+    if (item.isUnlocked(Game::User().MainMuseum()))
+        PicturePackages::requestCollection(item.GameItemId());
 }
 
 void RichCollectionItem::setBottomText(const std::string& text) {
@@ -99,9 +115,22 @@ void RichCollectionItem::setBottomText(const std::string& text) {
 
 void RichCollectionItem::setBanner(const std::string& banner) {
     engine::RawImage* image = mBackgroundImage.get();
+    mBannerPending.clear();
     if (!image || banner.empty())
         return;
-    if (std::shared_ptr<engine::Texture> texture = engine::Texture::load("gfx/banner/" + banner))
+    image->setColor(engine::Color::white());
+    const std::string path = "gfx/banner/" + banner;
+    // The browser game's banners come with the rest of its files after the first screen: until
+    // then the card shows the loading look and takes its banner on arrival.
+    if (engine::Packages::fetching() && !engine::Resources::exists(path + ".jpg") &&
+        !engine::Resources::exists(path + ".png") && !engine::Resources::exists(path)) {
+        mBannerPending = banner;
+        mSeenArrivals = engine::Resources::arrivals();
+        image->setTexture(LevelBuilder::placeholderTexture());
+        engine::Packages::request(PicturePackages::REST);
+        return;
+    }
+    if (std::shared_ptr<engine::Texture> texture = engine::Texture::load(path))
         image->setTexture(std::move(texture));
 }
 

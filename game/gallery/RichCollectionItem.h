@@ -41,6 +41,7 @@ class RichCollectionItem : public engine::Component {
     void setBottomText(const std::string& text);
     // The banner's name ("banner_hokusai"); a missing banner leaves the card's own colour.
     void setBanner(const std::string& banner);
+    bool BannerPending() const { return !mBannerPending.empty(); }
     void setProgress(const Config::GameItemDesc& item, bool currentSelection);
 
     engine::Button* Button() const { return mButton.get(); }
@@ -62,5 +63,9 @@ class RichCollectionItem : public engine::Component {
     engine::Ref<engine::GameObject> mLock;
     engine::Ref<engine::GameObject> mCheckmark;
     engine::Ref<engine::GameObject> mPlayIcon;
+    // The banner still on its way, and when the card last looked for it.
+    std::string mBannerPending;
+    unsigned mSeenArrivals = 0;
+    float mWaitingTime = 0.0f;
     float mParallaxLength = 0.0f;
 };

@@ -351,8 +351,6 @@ std::vector<TileScript*> GameScript::allTiles() const {
 // Every frame
 
 void GameScript::update(float dt) {
-    if (::GameUI* ui = GameUI())
-        ui->update(dt);
     mInputHandler.update(
         [this](State state, State lastState) { processInputState(state, lastState); });
     AdvertisementTime += dt;

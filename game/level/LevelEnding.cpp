@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "game/core/Config.h"
 #include "game/core/Game.h"
+#include "game/core/PicturePackages.h"
 #include "game/core/PlatformHelper.h"
 #include "game/core/User.h"
 #include "game/gallery/GalleryScript.h"
@@ -143,6 +144,13 @@ engine::Task LevelEnding::pictureCompleteCoroutine(bool skip) {
         co_return;
     }
 
+    // The browser game's windows come in a package after the first screen: the reward window
+    // waits for it rather than never opening.
+    if (PicturePackages::stillComing(PicturePackages::REST)) {
+        engine::Log::info("level: the reward waits for the rest of the game's files");
+        co_await engine::waitUntil(
+            [] { return !PicturePackages::stillComing(PicturePackages::REST); });
+    }
     mLevel.Events().RewardReady.raise(reward);
     LevelAds::presentSquare(mLevel);
 }
@@ -370,5 +378,12 @@ engine::Task LevelEnding::leaveCoroutine(std::string scene) {
             ui->showFader(LEAVE_FADE_SPEED, 0.0f, 1.0f, true);
         }
     co_await engine::wait(1.0f / LEAVE_FADE_SPEED);
+    // The browser game's gallery art may still be on its way: the gallery is built once with
+    // what is there, so it waits behind the veil rather than go without its walls.
+    if (scene == "gallery" && PicturePackages::stillComing(PicturePackages::GALLERY)) {
+        engine::Log::info("level: the gallery waits for its art");
+        co_await engine::waitUntil(
+            [] { return !PicturePackages::stillComing(PicturePackages::GALLERY); });
+    }
     engine::SceneManager::loadScene(scene);
 }

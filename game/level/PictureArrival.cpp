@@ -39,6 +39,7 @@ engine::Task PictureArrival::untilReady() {
         picture = Game::CurrentPictureDesc();
         if (!picture || picture->Path() != path)
             break;
+        PicturePackages::prepare(*picture);
         if (PicturePackages::ready(*picture) || PicturePackages::notComing(*picture))
             break;
         PictureLoadingScript* shown = look.get();

@@ -10,6 +10,7 @@
 #include "game/core/Game.h"
 #include "game/core/PlatformHelper.h"
 #include "game/core/SoundManager.h"
+#include "game/core/TextureLoader.h"
 #include "game/core/User.h"
 #include "game/services/AbTestAnalytics.h"
 #include "game/services/Analytics.h"
@@ -84,6 +85,11 @@ engine::Task InitScript::startup() {
     Log::info("ITEST: initialized");
 
     mNewGame = isNewGame();
+    // A new game opens on its first picture: its decode runs on a worker while the waits
+    // below pass, and the level takes it when it builds its board.
+    if (mNewGame)
+        if (const Config::PictureDesc* picture = Game::CurrentPictureDesc())
+            TextureLoader::prefetch(picture->Path());
     HousePromotions::install();
     Log::info("ITEST: showing cp interstitial");
     PlinkoraSDK::CrossPromo().ShowInterstitial();
@@ -93,14 +99,29 @@ engine::Task InitScript::startup() {
 }
 
 engine::Task InitScript::loadSequence() {
+    // The consent screen takes the first scene's place; it leads on to the same scene.
+    const std::string launch =
+        mConsentDue ? GdprScript::SCENE : (mNewGame ? PlatformHelper::MainScene() : "gallery");
     Log::info("ITEST: loading");
     Log::info("ITEST: show interstitial");
+    // The waits are the flow's own; the first scene's images, programs and faces are made
+    // ready in them, so its first frame does not have to.
+    mPreload.begin(launch);
+    mPreloading = startSequence(preloadSequence());
     co_await engine::wait(LOAD_STEP_WAIT);
     Log::info("ITEST: initialized");
     co_await engine::wait(LOAD_STEP_WAIT);
     Log::info("ITEST: launching");
-    // The consent screen takes the first scene's place; it leads on to the same scene.
-    mLaunchScene =
-        mConsentDue ? GdprScript::SCENE : (mNewGame ? PlatformHelper::MainScene() : "gallery");
+    // Whatever is not ready yet is left to the scene's own build.
+    stopSequence(mPreloading);
+    mLaunchScene = launch;
     engine::SceneManager::loadScene(mLaunchScene, engine::SceneManager::LoadMode::Additive);
+    // The scene is built at the end of this frame and holds what it uses from then on.
+    co_await engine::nextFrame();
+    mPreload.release();
+}
+
+engine::Task InitScript::preloadSequence() {
+    while (!mPreload.step(PRELOAD_MS_PER_FRAME))
+        co_await engine::nextFrame();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Sequence.h"
+#include "game/startup/ScenePreload.h"
 
 #include <string>
 
@@ -29,12 +30,21 @@ class InitScript : public engine::Component {
     const std::string& LaunchScene() const { return mLaunchScene; }
 
     static constexpr float LOAD_STEP_WAIT = 0.1f;
+    // Wall time a frame of the waits gives the first level's preparation: little enough that
+    // a promotion shown over the waits keeps its frame rate.
+    static constexpr double PRELOAD_MS_PER_FRAME = 8.0;
+
+    // What the waits prepare of the first level (empty when another scene comes first).
+    const ScenePreload& Preload() const { return mPreload; }
 
   private:
     engine::Task startup();
     engine::Task loadSequence();
+    engine::Task preloadSequence();
 
     bool mNewGame = false;
     bool mConsentDue = false;
     std::string mLaunchScene;
+    ScenePreload mPreload;
+    engine::SequenceHandle mPreloading;
 };

@@ -238,6 +238,18 @@ test('a reload keeps the progress in IndexedDB', async () => {
   await context.close();
 });
 
+test('a bare address starts a new player on the consent screen with its painting', async () => {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context, '');
+  await waitForLine(page, /^scene loaded: gdpr/, 30_000);
+  // The screen's painting is a package of its own, in before the game starts.
+  assert.equal(await page.evaluate(() => window.frescoPackageStates.consent), 'ready');
+  assert.ok(await page.evaluate(() => window.FS.analyzePath('/assets/gfx/jpg/hokusai_wave.jpg').exists));
+  assert.ok(!page.lines.some((l) => /resource not found/.test(l)), page.lines.filter((l) => /not found/.test(l)).join('\n'));
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test('a browser without WebGL2 keeps the loading screen and says why', async () => {
   const bare = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',

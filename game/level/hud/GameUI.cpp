@@ -298,10 +298,6 @@ void GameUI::setProgress(float progress) {
         bar->setProgress(progress);
 }
 
-void GameUI::update(float dt) {
-    (void)dt;
-}
-
 void GameUI::showMoves(int movesLeft) {
     if (auto* moves = mMovesText.get())
         moves->setText(movesLine(movesLeft));

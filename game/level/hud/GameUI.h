@@ -70,7 +70,6 @@ class GameUI : public engine::Component, public WindowHostOwner {
     void setLevel(int level);
     void setProgress(float progress);
     // Called by the level controller every frame; nothing to do.
-    void update(float dt) override;
     void onTilesMoved();
     void onGameTouchDown();
     void onSkipEnabled();

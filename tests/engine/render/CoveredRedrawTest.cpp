@@ -8,6 +8,8 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiMesh.h"
 
+#include <optional>
+
 using namespace engine;
 using rendertest::RenderTest;
 
@@ -121,6 +123,53 @@ TEST_F(CoveredRedrawTest, AWindowCoversTheListsBelowItNotAbove) {
     mLists.push_back(panel({100, 400, 60, 20}, Color(1, 1, 0, 1)));
     mLists.back().sortingOrder = 90;
     EXPECT_TRUE(renderer.frameChanged()) << "a list drawn above the window shows";
+}
+
+// A HUD piece as a canvas lays it out: what lies past the screen's edge, or outside the
+// piece's clip, draws nothing, so only the rest has to lie under a window.
+TEST_F(CoveredRedrawTest, WhatAWindowHidesCountsWithinTheScreenAndTheClip) {
+    struct Case {
+        const char* what;
+        Rect piece;
+        std::optional<Rect> clip;
+        bool needsFrame;
+    };
+    const Rect screen{0, 0, 540, 960};
+    const Rect window{20, 50, 500, 860};
+    const Case cases[] = {
+        {"a bar sliding in above the top edge, under a full-screen window",
+         {0, 940, 540, 60},
+         std::nullopt,
+         false},
+        {"a scrolled row clipped by its mask inside the window",
+         {0, 400, 540, 40},
+         Rect{40, 300, 460, 300},
+         false},
+        {"the same row unclipped, past the window's sides", {0, 400, 540, 40}, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::shutdown();
+        Engine::initialize();
+        makeCamera({0, 0, -10});
+        const bool fullScreen = c.piece.y > 900;
+        const auto hud = [&](float shift) {
+            UiMesh mesh;
+            mesh.addQuad(c.piece.min() + Vec2{shift, shift}, c.piece.max() + Vec2{shift, shift},
+                         Vec2{0, 0}, Vec2{1, 1}, Color(1, 0, 0, 1));
+            UiDrawList list;
+            list.setView(screen);
+            list.sortingOrder = 10;
+            list.append(mesh, Mat4::identity(), Color::white(), c.clip ? &*c.clip : nullptr);
+            return list;
+        };
+        mLists.clear();
+        mLists.push_back(hud(0));
+        mLists.push_back(panel(fullScreen ? screen : window, Color(0.1f, 0.1f, 0.1f, 1)));
+        draw();
+        mLists[0] = hud(1);
+        EXPECT_EQ(Renderer::instance().frameChanged(), c.needsFrame);
+    }
 }
 
 TEST_F(CoveredRedrawTest, SettingATransformToWhatItHoldsChangesNothing) {

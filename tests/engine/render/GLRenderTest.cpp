@@ -172,4 +172,59 @@ TEST_F(GLRenderTest, CamerasDrawIntoTexturesAndTheInterfaceDrawsOnTop) {
     EXPECT_EQ(film->readPixel(12, 8), Color(0, 1, 0, 1));
 }
 
+// Glyph pages keep one coverage byte a pixel; drawn, they must still be white carrying that
+// alpha, tinted by the vertex colour, after a region update too.
+TEST_F(GLRenderTest, CoverageTexturesDrawAsTintedAlpha) {
+    Camera& camera = makeCamera({0, 0, -5}, true);
+    camera.setBackgroundColor(Color(0, 0, 0));
+    auto glyphs = Texture::fromAlpha(2, 1, std::vector<uint8_t>{255, 128});
+    ASSERT_EQ(glyphs->format(), Texture::Format::Coverage);
+    glyphs->setFilter(Texture::Filter::Point);
+    UiMesh label;
+    label.setTexture(glyphs);
+    label.addQuad(Vec2{0, 0}, Vec2{64, 64}, Vec2{0, 0}, Vec2{1, 1}, Color(1, 0, 0));
+    UiDrawList list;
+    list.append(label, Mat4::identity(), Color::white(), nullptr);
+
+    Renderer::instance().submitUi(list);
+    Frame f = frame();
+    expectColor(f.at(16, 32), Color(1, 0, 0), "full coverage");
+    expectColor(f.at(48, 32), Color(0.5f, 0, 0), "half coverage");
+
+    // A region update hands over RGBA; the texture keeps its alpha.
+    ASSERT_TRUE(glyphs->updateRegion(1, 0, 1, 1, std::vector<uint8_t>{9, 9, 9, 0}));
+    EXPECT_EQ(glyphs->pixel(1, 0), Color(1, 1, 1, 0));
+    Renderer::instance().submitUi(list);
+    f = frame();
+    expectColor(f.at(16, 32), Color(1, 0, 0), "full coverage, after the update");
+    expectColor(f.at(48, 32), Color(0, 0, 0), "no coverage, after the update");
+}
+
+} // namespace
+
+namespace {
+
+// Getting a coming scene's material ready draws nothing and is no frame: the screen keeps
+// what was drawn last, and the redraw check still compares with that frame.
+TEST_F(GLRenderTest, PreparingAMaterialLeavesTheScreenAndTheRedrawCheckAlone) {
+    Camera& camera = makeCamera({0, 0, -5}, true);
+    camera.setOrthographicSize(1);
+    camera.setBackgroundColor(Color(0, 0, 1));
+    Renderer& renderer = Renderer::instance();
+    const Frame before = frame();
+    const long long drawn = renderer.framesDrawn();
+
+    auto texture = Texture::fromPixels(1, 1, {255, 0, 0, 255});
+    Material material("unlit/transparent");
+    material.setMainTexture(texture);
+    renderer.prepare(material);
+
+    EXPECT_EQ(renderer.framesDrawn(), drawn);
+    EXPECT_FALSE(renderer.frameChanged());
+    // The texture went up with the material, so a frame that shows it uploads nothing.
+    EXPECT_NE(texture->gpu().handle, 0u);
+    const std::vector<uint8_t> after = renderer.readScreenPixels(SIZE, SIZE);
+    EXPECT_EQ(after, before.pixels);
+}
+
 } // namespace

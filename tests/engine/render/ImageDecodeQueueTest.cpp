@@ -114,7 +114,8 @@ TEST_F(ImageDecodeQueueTest, RefusedImagesFailWithTheirLogLineAndNoWorker) {
 
 class RecordingDevice : public NullRenderDevice {
   public:
-    void uploadMipLevel(uint32_t, int level, int width, int height, const uint8_t* rgba) override {
+    void uploadMipLevel(uint32_t, int level, int width, int height, Texture::Format,
+                        const uint8_t* rgba) override {
         levels.push_back({width, height, std::vector<uint8_t>(rgba, rgba + width * height * 4)});
         EXPECT_EQ(level, static_cast<int>(levels.size()));
     }

@@ -56,6 +56,18 @@ TEST(MipmapChainTest, TexelsAreTheMeanOfTheFourAbove) {
     EXPECT_EQ(levels[0].pixels, (std::vector<uint8_t>{15, 0, 0, 255}));
     // Too few pixels for the size: nothing, never a read past the end.
     EXPECT_TRUE(chain(4, 4, rgba).empty());
+
+    // Coverage: one byte a texel. 4x2 -> 2x1 -> 1x1.
+    std::vector<Level> coverage;
+    RenderDevice::mipmapChain(
+        4, 2, {0, 40, 100, 100, 80, 0, 200, 0},
+        [&](int level, int lw, int lh, const uint8_t* p) {
+            coverage.push_back({level, lw, lh, std::vector<uint8_t>(p, p + size_t(lw) * lh)});
+        },
+        1);
+    ASSERT_EQ(coverage.size(), 2u);
+    EXPECT_EQ(coverage[0].pixels, (std::vector<uint8_t>{30, 100}));
+    EXPECT_EQ(coverage[1].pixels, (std::vector<uint8_t>{65}));
 }
 
 } // namespace

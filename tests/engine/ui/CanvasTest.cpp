@@ -2,6 +2,7 @@
 // clipping, batching, and the image geometry the skin relies on.
 #include "UiFixture.h"
 
+#include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
@@ -71,6 +72,27 @@ TEST_F(UiTest, CanvasCoversTheScreenAndFollowsItsChanges) {
     const Rect d = mCanvasObject->rectTransform()->rect();
     EXPECT_FLOAT_EQ(d.width, 1080.0f);
     EXPECT_FLOAT_EQ(d.height, 1920.0f);
+}
+
+// Reordering siblings changes what an interface draws on top, which the redraw check sees in
+// the lists; it asks for no frame of its own, so under an opaque window it draws nothing.
+TEST_F(UiTest, ReorderedSiblingsRedrawOnlyWhereTheyShow) {
+    auto* back = element("back", {270, 480}, {200, 200});
+    back->addComponent<Image>().setColor({1, 0, 0, 1});
+    element("front", {300, 500}, {200, 200})->addComponent<Image>().setColor({0, 0, 1, 1});
+    frames(1);
+    EXPECT_FALSE(Engine::needsRedraw());
+    back->transform().setAsLastSibling();
+    EXPECT_TRUE(Engine::needsRedraw());
+    frames(1);
+
+    GameObject* window = GameObject::create("window", nullptr, true);
+    window->addComponent<Canvas>().setSortingOrder(100);
+    GameObject* backdrop = element("backdrop", window, {270, 480}, {540, 960});
+    backdrop->addComponent<Image>().setColor({0.2f, 0.2f, 0.2f, 1});
+    frames(1);
+    back->transform().setAsFirstSibling();
+    EXPECT_FALSE(Engine::needsRedraw());
 }
 
 class DrawTest : public UiTest {

@@ -9,12 +9,15 @@
 #include "game/core/Localization.h"
 #include "game/level/GameScriptFixture.h"
 #include "game/level/PictureLoadingScript.h"
+#include "game/level/hud/RewardWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 class PictureArrivalTest : public GameScriptFixture {
@@ -47,9 +50,16 @@ class PictureArrivalTest : public GameScriptFixture {
         engine::Resources::setMemory("gfx/jpg/test_one.jpg", mJpeg);
         engine::Packages::arrived("paintings-first", {"gfx/jpg/test_one.jpg"});
     }
-    // Runs until the board has flown in and takes touches.
+    // Runs until the board has flown in and takes touches (an arrived painting decodes on a
+    // worker first, so the frames leave it a moment).
     bool flownIn() {
-        return stepUntil([this] { return board() && !level()->TouchLocked(); }, 600);
+        for (int i = 0; i < 600; ++i) {
+            if (board() && !level()->TouchLocked())
+                return true;
+            step();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return false;
     }
 
     std::vector<std::string> mRequests;
@@ -121,4 +131,28 @@ TEST_F(PictureArrivalTest, ALevelAsksEarlyForTheNextLevelsCollection) {
     engine::SceneManager::loadScene("level_test");
     ASSERT_TRUE(flownIn());
     EXPECT_EQ(requestsOf("paintings-second"), 1);
+}
+
+// The reward window comes with the rest of the game's files, the gallery with its art: a level
+// finished before they are in waits for them instead of ending without its window or going to
+// a gallery without its walls.
+TEST_F(PictureArrivalTest, TheEndOfALevelWaitsForItsWindowAndTheGallerysArt) {
+    arrive();
+    startLevel();
+    level()->cheatComplete();
+    const auto rewardShown = [this] { return hud()->State() == GameUI::WindowState::Reward; };
+    stepSeconds(8.0f);
+    EXPECT_EQ(requestsOf("rest"), 1);
+    EXPECT_FALSE(rewardShown());
+    engine::Packages::arrived("rest", {});
+    ASSERT_TRUE(stepUntil(rewardShown, 600));
+
+    auto* reward = dynamic_cast<RewardWindow*>(hud()->CurrentWindow());
+    ASSERT_NE(reward, nullptr);
+    reward->handleCollectClick();
+    stepSeconds(10.0f);
+    EXPECT_NE(level(), nullptr) << "left for a gallery without its art";
+    EXPECT_EQ(requestsOf("gallery"), 1);
+    engine::Packages::arrived("gallery", {});
+    EXPECT_TRUE(stepUntil([this] { return level() == nullptr; }, 600));
 }

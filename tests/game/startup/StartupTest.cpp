@@ -21,6 +21,7 @@
 #include "game/GameComponents.h"
 #include "game/core/Game.h"
 #include "game/core/Localization.h"
+#include "game/core/TextureLoader.h"
 #include "game/core/User.h"
 #include "game/level/SpecialMode.h"
 #include "game/services/AbTestAnalytics.h"
@@ -184,6 +185,36 @@ TEST_F(StartupTest, BootstrapOpensTheScenePlayerNeedsOnTopOfItself) {
             ASSERT_NE(at, std::string::npos) << line << "\n" << log.text();
             ++at;
         }
+        TearDown();
+    }
+}
+
+// The start-up's waits are used for the first level: its painting decodes on a worker and the
+// level scene's images are held until the scene has been built with them.
+TEST_F(StartupTest, ANewGameGetsItsFirstLevelReadyDuringTheWaits) {
+    for (bool newGame : {true, false}) {
+        SCOPED_TRACE(newGame ? "new game" : "returning player");
+        SetUp();
+        answerConsent();
+        if (!newGame)
+            restore("first", 1);
+        const Config::PictureDesc* picture = Game::CurrentPictureDesc();
+        ASSERT_NE(picture, nullptr);
+        engine::Resources::setMemory(TextureLoader::jpgResourcePath(picture->Path()), "not a jpeg");
+        engine::Resources::setMemory("scenes/main3d",
+                                     "<scene name=\"main3d\"><object name=\"wall\"><component "
+                                     "type=\"MeshRenderer\" material=\"mat/background_white\" "
+                                     "/></object></scene>");
+        engine::SceneManager::loadScene("init");
+        step();
+        InitScript* init = find<InitScript>();
+        ASSERT_NE(init, nullptr);
+        step();
+        EXPECT_EQ(TextureLoader::isPrefetched(picture->Path()), newGame);
+        ASSERT_TRUE(stepUntil([] { return engine::SceneManager::scenes().size() >= 2; }));
+        EXPECT_EQ(init->Preload().materialCount(), newGame ? 1u : 0u);
+        step();
+        EXPECT_EQ(init->Preload().materialCount(), 0u) << "let go once the scene holds it";
         TearDown();
     }
 }
