@@ -409,7 +409,7 @@ test('a collection held back shows the level loading, then its painting once it 
   await context.close();
 });
 
-// The next level's painting is decoded while the level plays: in the Web Worker
+// A new player's first painting is decoded while the start-up screens pass: in the Web Worker
 // (decode-worker.js) when the browser has one, on the main thread after one log line when the
 // worker cannot be had, and a worker's answer whose sizes do not match the image is refused
 // rather than read. Prints each run's main-thread and total time per painting.
@@ -426,7 +426,7 @@ test('paintings decode in a Web Worker, and the game carries on without it or pa
     if (c.route) await context.route('**/decode-worker.js', c.route);
     const asked = [];
     context.on('request', (r) => asked.push(r.url()));
-    const page = await openPage(context, '?scene=main3d');
+    const page = await openPage(context);
     await page.waitForFunction(() => window.fresco.decode && window.fresco.decode.decoded.length > 0, null, { timeout: 60_000 });
     const [decoded] = await page.evaluate(() => window.fresco.decode.decoded);
     assert.match(decoded.name, /^gfx\/jpg\/.*\.jpg$/, c.name);
@@ -445,7 +445,7 @@ test('paintings decode in a Web Worker, and the game carries on without it or pa
     } else {
       assert.equal(decoded.worker, true);
       assert.match(decoded.error, /the decode worker answered 1x1 with 399996 bytes for a \d+x\d+ image; refused/);
-      // The level plays on.
+      // The game plays on.
       const frames = await page.evaluate(() => window.fresco.frames);
       await page.waitForFunction((n) => window.fresco.frames > n + 10, frames, { timeout: 10_000 });
     }
