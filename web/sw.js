@@ -8,7 +8,7 @@
 // fetched answers 504 offline, and the game shows it as needing the network. The page's query
 // (?scene=...) makes no copy of its own.
 const CACHE = 'fresco-v2';
-const FILES = ['./', 'index.html', 'fresco.js', 'fresco.wasm', 'fresco.data', 'packages.json'];
+const FILES = ['./', 'index.html', 'fresco.js', 'fresco.wasm', 'fresco.data', 'packages.json', 'decode-worker.js'];
 
 const keyOf = (url) => {
   const u = new URL(url, self.location.href);

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -23,6 +24,7 @@ struct EngineState {
     Engine::RenderFunction render;
     std::function<bool()> redrawCheck;
     std::vector<Component*> scratch;
+    std::vector<Engine::FrameHook> hooks;
 };
 EngineState& state() {
     static EngineState s;
@@ -79,6 +81,8 @@ void Engine::step(float dt) {
     Time::advance(dt);
     s.frames += 1;
     Input::beginFrame(Time::unscaledDeltaTime());
+    for (size_t i = 0; i < s.hooks.size(); ++i)
+        s.hooks[i]();
 
     // Pointers collected here stay valid for the phase: nothing is freed before the
     // deferred-destroy step.
@@ -117,6 +121,12 @@ void Engine::step(float dt) {
     if (s.render)
         s.render();
     s.redrawRequested = false;
+}
+
+void Engine::addFrameHook(FrameHook hook) {
+    auto& hooks = state().hooks;
+    if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end())
+        hooks.push_back(hook);
 }
 
 void Engine::setRenderFunction(RenderFunction render) {

@@ -1,6 +1,7 @@
 // The frame. Engine::step(dt) runs one frame in a fixed order, the same under the desktop
 // window, the browser and the tests:
-//   input frame begin -> starts -> updates -> late updates -> sequences -> end-of-frame waits
+//   input frame begin -> frame hooks -> starts -> updates -> late updates -> sequences ->
+//   end-of-frame waits
 //   -> deferred destroys -> pending scene load -> render.
 // The platform pumps its events before calling step. Rendering goes through a function the
 // renderer registers, so the core does not depend on the renderer.
@@ -27,6 +28,12 @@ class Engine {
     static inline Event<> onFocusRegained;
     // Raised in the render step, before the render function.
     static inline Event<> onBeforeRender;
+
+    // Work that finished elsewhere (decode workers) lands on the main thread here, at the start
+    // of every frame, before the starts and updates that may use it. Kept for the process:
+    // a module adds its hook once, the first time it has work out.
+    using FrameHook = void (*)();
+    static void addFrameHook(FrameHook hook);
 
     using RenderFunction = std::function<void()>;
     static void setRenderFunction(RenderFunction render);

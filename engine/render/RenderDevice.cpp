@@ -171,6 +171,14 @@ bool RenderDevice::uploadMipmaps(uint32_t handle, const Texture& texture,
                                  const std::vector<uint8_t>& pixels) {
     if (texture.filter() != Texture::Filter::Trilinear || pixels.empty())
         return false;
+    if (const auto* levels = texture.prebuiltMipmaps()) {
+        for (size_t i = 0; i < levels->size(); ++i) {
+            const Texture::MipLevel& level = (*levels)[i];
+            uploadMipLevel(handle, static_cast<int>(i) + 1, level.width, level.height,
+                           texture.format(), level.rgba.data());
+        }
+        return true;
+    }
     mipmapChain(
         texture.width(), texture.height(), pixels,
         [&](int level, int w, int h, const uint8_t* data) {

@@ -4,8 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -262,7 +264,46 @@ bool Texture::updateRegion(int x, int y, int width, int height, std::span<const 
     return true;
 }
 
+void Texture::buildMipmaps() {
+    std::vector<MipLevel> levels;
+    const size_t channels = static_cast<size_t>(pixelSize());
+    RenderDevice::mipmapChain(
+        mWidth, mHeight, bottomUpPixels(),
+        [&](int, int w, int h, const uint8_t* data) {
+            levels.push_back({w, h, std::vector<uint8_t>(data, data + size_t(w) * h * channels)});
+        },
+        pixelSize());
+    mMipmaps = std::move(levels);
+    mMipmapsVersion = mMipmaps.empty() ? 0 : mPixelVersion;
+}
+
+bool Texture::setMipmaps(std::vector<MipLevel> levels) {
+    int w = mWidth, h = mHeight;
+    bool fits = !levels.empty();
+    for (const MipLevel& level : levels) {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        fits = fits && level.width == w && level.height == h &&
+               level.rgba.size() == static_cast<size_t>(w) * h * pixelSize();
+    }
+    fits = fits && w == 1 && h == 1;
+    if (!fits) {
+        Log::warning(logLine("texture ", mName, ": ", levels.size(), " mipmap levels do not fit a ",
+                             mWidth, "x", mHeight, " image"));
+        return false;
+    }
+    mMipmaps = std::move(levels);
+    mMipmapsVersion = mPixelVersion;
+    return true;
+}
+
+const std::vector<Texture::MipLevel>* Texture::prebuiltMipmaps() const {
+    return !mMipmaps.empty() && mMipmapsVersion == mPixelVersion ? &mMipmaps : nullptr;
+}
+
 void Texture::uploaded(bool toRealGpu) {
+    // The GPU holds the chain now; the next one, if the pixels change, is built at upload.
+    std::vector<MipLevel>().swap(mMipmaps);
     // Pixels a texture was updated from region by region must survive: the next region
     // update rebuilds the upload from them.
     if (toRealGpu && !mReadable && !mSourcePath.empty())

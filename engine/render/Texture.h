@@ -86,6 +86,22 @@ class Texture {
     bool setPixels(std::span<const uint8_t> rgba);
     bool updateRegion(int x, int y, int width, int height, std::span<const uint8_t> rgba);
 
+    // Levels 1 and up of the mipmap chain, rows bottom first as GL wants them (pixelSize()
+    // bytes a pixel), built ahead
+    // (on a decode worker) so the upload has nothing to compute. They belong to the pixels
+    // they were built from: a pixel change makes them stale, and the upload drops them.
+    struct MipLevel {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    // Builds the chain from the current pixels (any thread that owns the texture).
+    void buildMipmaps();
+    // Takes a chain built elsewhere; false (logged) when its levels do not fit this size.
+    bool setMipmaps(std::vector<MipLevel> levels);
+    // The chain when it is still that of the current pixels, else nullptr.
+    const std::vector<MipLevel>* prebuiltMipmaps() const;
+
     // Bumped on every change of pixels or sampling, so cached frames notice.
     uint64_t version() const { return mVersion; }
     // Bumped when the pixels change (not the sampling): the GPU copy is stale.
@@ -125,6 +141,8 @@ class Texture {
     bool mReadable = false;
     bool mGpuOnly = false;
     std::vector<uint8_t> mPixels;
+    std::vector<MipLevel> mMipmaps;
+    uint64_t mMipmapsVersion = 0;
     uint64_t mVersion = 1;
     uint64_t mPixelVersion = 1;
     mutable GpuCache mGpu;

@@ -1,27 +1,28 @@
 // Picture images: the configuration's path names a JPEG under "gfx/jpg".
 #include "game/core/TextureLoader.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/io/Resources.h"
+#include "engine/render/ImageDecodeQueue.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <deque>
-#include <future>
+#include <optional>
 
 namespace {
 
-struct Decoded {
-    std::shared_ptr<engine::Texture> texture;
-    std::string error;
-};
-
 struct Prefetch {
     std::string path;
-    std::future<Decoded> decoded;
+    engine::ImageDecodeQueue::Ticket ticket = 0;
+    int width = 0; // from the image's header
+    int height = 0;
+    // Set on the main thread when the decode lands (a poll, or the take's own finish).
+    std::optional<engine::ImageDecodeQueue::Result> decoded;
 };
 
 // Oldest ask first.
@@ -32,21 +33,32 @@ std::deque<Prefetch>::iterator findPrefetch(const std::string& path) {
                         [&](const Prefetch& p) { return p.path == path; });
 }
 
+void drop(Prefetch& prefetch) {
+    if (!prefetch.decoded)
+        engine::ImageDecodeQueue::cancel(prefetch.ticket);
+}
+
 void dropPrefetches() {
-    // A running decode is waited for: its future owns the worker's result.
+    for (Prefetch& p : sPrefetches)
+        drop(p);
     sPrefetches.clear();
 }
 
 const engine::StaticState::Registration registration{
     "TextureLoader", engine::StaticState::Stage::Values, dropPrefetches};
 
-// The browser build has no threads: there the decode runs when the picture is taken, which is
-// still never on the first frame, since only a later level's picture is prefetched.
-#ifdef __EMSCRIPTEN__
-constexpr std::launch DECODE_LAUNCH = std::launch::deferred;
-#else
-constexpr std::launch DECODE_LAUNCH = std::launch::async;
-#endif
+void landed(engine::ImageDecodeQueue::Result result) {
+    auto it = std::find_if(sPrefetches.begin(), sPrefetches.end(),
+                           [&](const Prefetch& p) { return p.ticket == result.ticket; });
+    if (it == sPrefetches.end())
+        return;
+    if (result.texture)
+        engine::Log::info(engine::logLine(
+            "painting decoded: ", it->path, ": ", std::lround(result.mainThreadMs * 100.0) / 100.0,
+            " ms main thread, ", std::lround(result.totalMs), " ms total",
+            result.offMainThread ? "" : " (on the main thread)"));
+    it->decoded = std::move(result);
+}
 
 } // namespace
 
@@ -74,7 +86,7 @@ std::optional<std::vector<uint8_t>> TextureLoader::loadJpegBytes(const std::stri
     return engine::Resources::bytes(jpgResourcePath(path));
 }
 
-void TextureLoader::prefetch(const std::string& path) {
+void TextureLoader::prefetch(const std::string& path, bool withMipmaps) {
     if (auto held = findPrefetch(path); held != sPrefetches.end()) {
         Prefetch again = std::move(*held);
         sPrefetches.erase(held);
@@ -89,17 +101,16 @@ void TextureLoader::prefetch(const std::string& path) {
     auto bytes = engine::Resources::bytes(resource);
     if (!bytes)
         return;
-    while (sPrefetches.size() >= MAX_PREFETCHED)
+    while (sPrefetches.size() >= MAX_PREFETCHED) {
+        drop(sPrefetches.front());
         sPrefetches.pop_front();
+    }
     Prefetch& added = sPrefetches.emplace_back();
     added.path = path;
-    added.decoded = std::async(DECODE_LAUNCH, [bytes = std::move(*bytes), resource]() -> Decoded {
-        Decoded out;
-        out.texture = engine::Texture::fromBytesQuiet(bytes, resource, out.error);
-        if (out.texture)
-            out.texture->setWrap(engine::Texture::Wrap::Clamp);
-        return out;
-    });
+    engine::Texture::probe(*bytes, added.width, added.height);
+    engine::ImageDecodeQueue::Options options;
+    options.mipmaps = withMipmaps;
+    added.ticket = engine::ImageDecodeQueue::submit(std::move(*bytes), resource, options, landed);
 }
 
 bool TextureLoader::isPrefetched(const std::string& path) {
@@ -108,19 +119,41 @@ bool TextureLoader::isPrefetched(const std::string& path) {
 
 bool TextureLoader::isReady(const std::string& path) {
     auto held = findPrefetch(path);
-    if (held == sPrefetches.end())
-        return false;
-    // A deferred decode (no threads) answers "deferred": it runs at the take.
-    return held->decoded.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+    return held != sPrefetches.end() && held->decoded.has_value();
+}
+
+void TextureLoader::forget(const std::string& path) {
+    if (auto held = findPrefetch(path); held != sPrefetches.end()) {
+        drop(*held);
+        sPrefetches.erase(held);
+    }
+}
+
+size_t TextureLoader::prefetchedCount() {
+    return sPrefetches.size();
+}
+
+bool TextureLoader::prefetchedSize(const std::string& path, int& width, int& height) {
+    auto held = findPrefetch(path);
+    width = held != sPrefetches.end() ? held->width : 0;
+    height = held != sPrefetches.end() ? held->height : 0;
+    return width > 0 && height > 0;
 }
 
 std::shared_ptr<engine::Texture> TextureLoader::GetTextureFromGfx(const std::string& path) {
     if (auto held = findPrefetch(path); held != sPrefetches.end()) {
-        Decoded decoded = held->decoded.get();
+        if (!held->decoded)
+            engine::ImageDecodeQueue::finish(held->ticket);
+        std::optional<engine::ImageDecodeQueue::Result> decoded = std::move(held->decoded);
         sPrefetches.erase(held);
-        if (!decoded.error.empty())
-            engine::Log::warning(decoded.error);
-        return decoded.texture;
+        FRESCO_ASSERT(decoded.has_value(), "finish delivers the decode before it returns");
+        if (!decoded)
+            return nullptr;
+        if (!decoded->error.empty())
+            engine::Log::warning(decoded->error);
+        if (decoded->texture)
+            decoded->texture->setWrap(engine::Texture::Wrap::Clamp);
+        return std::move(decoded->texture);
     }
     const std::string resource = jpgResourcePath(path);
     auto bytes = engine::Resources::bytes(resource);

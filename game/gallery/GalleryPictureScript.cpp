@@ -173,55 +173,131 @@ void GalleryPictureScript::apply(bool isSilhouette, bool playAppear, bool frameO
     }
 }
 
+Vec2 GalleryPictureScript::fittedSize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return Vec2(7.0f, MAX_HEIGHT);
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    return aspect * MAX_HEIGHT <= MAX_WIDTH ? Vec2(aspect * MAX_HEIGHT, MAX_HEIGHT)
+                                            : Vec2(MAX_WIDTH, MAX_WIDTH / aspect);
+}
+
 Vec2 GalleryPictureScript::showPainting(const Config::PictureDesc& desc) {
-    Vec2 size(7.0f, MAX_HEIGHT);
+    const bool lookShown = mWaitingForPainting;
     mWaitingForPainting = false;
     engine::MeshRenderer* painting = mGalleryPicture.get();
     if (!painting)
-        return size;
+        return fittedSize(0, 0);
     painting->material().setColor(engine::Color::white());
-    if (!PicturePackages::ready(desc) && !PicturePackages::notComing(desc)) {
+    if (!engine::Resources::exists(TextureLoader::jpgResourcePath(desc.Path())) &&
+        !PicturePackages::notComing(desc)) {
         PicturePackages::request(desc);
         mWaitingForPainting = true;
+        mWaitingFor.clear();
+        mTexturePath.clear();
         mSeenArrivals = engine::Resources::arrivals();
+        painting->setEnabled(true);
         painting->material().setMainTexture(LevelBuilder::placeholderTexture());
-        return size;
+        return fittedSize(0, 0);
     }
-    if (auto texture = TextureLoader::GetTextureFromGfx(desc.Path())) {
-        // Shown at a third of its size and gliding: mipmaps keep it from shimmering.
-        texture->setFilter(engine::Texture::Filter::Trilinear);
-        painting->material().setMainTexture(texture);
-        if (texture->width() > 0 && texture->height() > 0) {
-            const float aspect =
-                static_cast<float>(texture->width()) / static_cast<float>(texture->height());
-            size = aspect * MAX_HEIGHT <= MAX_WIDTH ? Vec2(aspect * MAX_HEIGHT, MAX_HEIGHT)
-                                                    : Vec2(MAX_WIDTH, MAX_WIDTH / aspect);
+    return requestPainting(desc.Path(), lookShown);
+}
+
+Vec2 GalleryPictureScript::requestPainting(const std::string& path, bool keepLook) {
+    engine::MeshRenderer* painting = mGalleryPicture.get();
+    if (!painting)
+        return fittedSize(0, 0);
+    // Shown again (an appear, a reveal): the texture it has is the one.
+    if (mTexturePath == path && mWaitingFor.empty())
+        if (const auto& texture = painting->material().mainTexture())
+            return fittedSize(texture->width(), texture->height());
+    mTexturePath.clear();
+    mWaitingFor = path;
+    mFramesWithoutRoom = 0;
+    askForPainting();
+    if (!mWaitingFor.empty()) {
+        // Decoding elsewhere: the frame hangs at the painting's size, empty for the frame or
+        // two until the picture lands in update (the loading look, if it showed, stays).
+        if (!keepLook)
+            painting->setEnabled(false);
+        int width = 0, height = 0;
+        if (TextureLoader::prefetchedSize(path, width, height))
+            return fittedSize(width, height);
+        return fittedSize(0, 0);
+    }
+    const auto& texture = painting->material().mainTexture();
+    return texture && mTexturePath == path ? fittedSize(texture->width(), texture->height())
+                                           : fittedSize(0, 0);
+}
+
+void GalleryPictureScript::askForPainting() {
+    const std::string path = mWaitingFor;
+    // A gallery asks for many: it waits for room rather than drop its own earlier asks.
+    const bool room = TextureLoader::prefetchedCount() < TextureLoader::MAX_PREFETCHED;
+    if (!TextureLoader::isPrefetched(path) && room) {
+        TextureLoader::prefetch(path, true);
+        // Nothing held: no file to decode, which the take logs.
+        if (!TextureLoader::isPrefetched(path)) {
+            takePainting();
+            return;
         }
     }
-    return size;
+    if (TextureLoader::isReady(path)) {
+        takePainting();
+    } else if (!TextureLoader::isPrefetched(path) && ++mFramesWithoutRoom > ROOM_WAIT_FRAMES) {
+        // The loader's room stays taken by others: decode here rather than wait on.
+        takePainting();
+    }
+}
+
+void GalleryPictureScript::takePainting() {
+    const std::string path = std::move(mWaitingFor);
+    mWaitingFor.clear();
+    engine::MeshRenderer* painting = mGalleryPicture.get();
+    if (!painting)
+        return;
+    painting->setEnabled(true);
+    auto texture = TextureLoader::GetTextureFromGfx(path);
+    if (!texture)
+        return;
+    // Shown at a third of its size and gliding: mipmaps keep it from shimmering.
+    texture->setFilter(engine::Texture::Filter::Trilinear);
+    painting->material().setMainTexture(texture);
+    mTexturePath = path;
+}
+
+void GalleryPictureScript::onDestroy() {
+    // Asked for and never shown: its decode would hold a place in the loader for nobody.
+    if (!mWaitingFor.empty())
+        TextureLoader::forget(mWaitingFor);
 }
 
 void GalleryPictureScript::update(float dt) {
-    if (!mWaitingForPainting)
-        return;
-    // The loading look: the placeholder breathes between paper and a darker shade.
-    mWaitingTime += std::max(dt, 0.0f);
-    if (engine::MeshRenderer* painting = mGalleryPicture.get()) {
-        const float shade = 0.8f + 0.2f * std::cos(mWaitingTime * 3.0f);
-        painting->material().setColor({shade, shade, shade, 1.0f});
-    }
-    if (!mPictureDesc || (mSeenArrivals == engine::Resources::arrivals() && !mDecoding))
-        return;
-    mSeenArrivals = engine::Resources::arrivals();
-    // An arrived painting decodes off the main thread first (where there are threads).
-    PicturePackages::prepare(*mPictureDesc);
-    mDecoding = !PicturePackages::ready(*mPictureDesc) &&
-                !PicturePackages::notComing(*mPictureDesc) &&
-                TextureLoader::isPrefetched(mPictureDesc->Path());
-    if (PicturePackages::ready(*mPictureDesc) || PicturePackages::notComing(*mPictureDesc)) {
+    if (mWaitingForPainting) {
+        // The loading look: the placeholder breathes between paper and a darker shade.
+        mWaitingTime += std::max(dt, 0.0f);
+        if (engine::MeshRenderer* painting = mGalleryPicture.get()) {
+            const float shade = 0.8f + 0.2f * std::cos(mWaitingTime * 3.0f);
+            painting->material().setColor({shade, shade, shade, 1.0f});
+        }
+        if (!mPictureDesc || mSeenArrivals == engine::Resources::arrivals())
+            return;
+        mSeenArrivals = engine::Resources::arrivals();
+        if (!engine::Resources::exists(TextureLoader::jpgResourcePath(mPictureDesc->Path())) &&
+            !PicturePackages::notComing(*mPictureDesc))
+            return;
         engine::Log::info("gallery: " + mPictureDesc->Path() + " arrived");
         layout(showPainting(*mPictureDesc));
     }
+    if (mWaitingFor.empty())
+        return;
+    askForPainting();
+    if (mWaitingFor.empty() && !mTexturePath.empty())
+        if (engine::MeshRenderer* painting = mGalleryPicture.get())
+            if (const auto& texture = painting->material().mainTexture()) {
+                const Vec2 size = fittedSize(texture->width(), texture->height());
+                if (size.x != mPaintingSize.x || size.y != mPaintingSize.y)
+                    layout(size);
+            }
 }
 
 void GalleryPictureScript::layout(Vec2 painting) {

@@ -12,6 +12,7 @@
 #include "game/core/Config.h"
 
 #include <array>
+#include <string>
 
 namespace engine {
 class BoxCollider;
@@ -33,10 +34,15 @@ class GalleryPictureScript : public engine::Component {
     static constexpr float BURST_LIFE = 2.0f;
     // The boss effect's depth from the picture's spot: just in front of the wall.
     static constexpr float BOSS_EFFECT_Z = 0.012f;
+    // Frames a painting waits for room in the picture loader before it is decoded on the spot.
+    static constexpr int ROOM_WAIT_FRAMES = 30;
 
     const char* typeName() const override { return "GalleryPictureScript"; }
     void onCreate() override;
+    // The loading look while the painting's file is on its way; picks the painting up once
+    // its decode has landed.
     void update(float dt) override;
+    void onDestroy() override;
 
     void setPictureDesc(const Config::PictureDesc* pictureDesc, bool isSilhouette, bool playAppear,
                         bool frameOnly);
@@ -48,8 +54,8 @@ class GalleryPictureScript : public engine::Component {
     bool TitleVisible() const { return mTitleVisible; }
     bool PaintingShown() const;
     // The painting's image is still on its way (the browser game's collection packages): the
-    // picture shows the placeholder, breathing, until it arrives.
-    bool WaitingForPainting() const { return mWaitingForPainting; }
+    // picture shows the placeholder, breathing, until it arrives; or it is being decoded.
+    bool WaitingForPainting() const { return mWaitingForPainting || !mWaitingFor.empty(); }
     engine::MeshRenderer* GalleryPicture() const { return mGalleryPicture.get(); }
     // Which frame object shows, or -1.
     int ShownFrame() const;
@@ -78,12 +84,22 @@ class GalleryPictureScript : public engine::Component {
     void initialize();
     void apply(bool isSilhouette, bool playAppear, bool frameOnly);
     void layout(engine::Vec2 painting);
-    // Puts the painting's image on the picture (or the loading look while it is on its way);
-    // answers the painting's size on the wall.
+    // The painting's box for an image of this size (the silhouettes' box for none).
+    static engine::Vec2 fittedSize(int width, int height);
+    // Puts the painting's image on the picture: the loading look while its file is on its
+    // way, else asks the loader for it, decoded off the main thread. Answers the painting's
+    // size on the wall (known from the image's header before the decode lands).
     engine::Vec2 showPainting(const Config::PictureDesc& desc);
+    // Until the decode lands the painting's renderer is off, unless it shows the loading look.
+    engine::Vec2 requestPainting(const std::string& path, bool keepLook);
+    void askForPainting();
+    void takePainting();
     engine::Task appearSequence(bool frameOnly);
 
     bool mInitialized = false;
+    std::string mWaitingFor;  // the painting asked for and not yet taken
+    std::string mTexturePath; // the painting the material shows
+    int mFramesWithoutRoom = 0;
     const Config::PictureDesc* mPictureDesc = nullptr;
     engine::Ref<engine::GameObject> mFramesObject;
     engine::Ref<engine::GameObject> mAuthorSpot;
@@ -105,8 +121,7 @@ class GalleryPictureScript : public engine::Component {
     engine::Ref<engine::GameObject> mLamp;
     engine::Ref<engine::BoxCollider> mCollider;
     bool mTitleVisible = true;
-    bool mWaitingForPainting = false;
-    bool mDecoding = false; // its file is in and its decode runs
+    bool mWaitingForPainting = false; // its file is on its way
     unsigned mSeenArrivals = 0;
     float mWaitingTime = 0.0f;
     engine::SequenceHandle mAppear;

@@ -408,3 +408,49 @@ test('a collection held back shows the level loading, then its painting once it 
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+// A new player's first painting is decoded while the start-up screens pass: in the Web Worker
+// (decode-worker.js) when the browser has one, on the main thread after one log line when the
+// worker cannot be had, and a worker's answer whose sizes do not match the image is refused
+// rather than read. Prints each run's main-thread and total time per painting.
+test('paintings decode in a Web Worker, and the game carries on without it or past a bad answer', async () => {
+  const BAD_WORKER = `self.onmessage = (e) => self.postMessage({ ticket: e.data.ticket, width: 1, height: 1,
+    pixels: new ArrayBuffer(4 * 99999), levels: [], ms: 0 });`;
+  const cases = [
+    { name: 'worker', route: null },
+    { name: 'no worker', route: (r) => r.fulfill({ status: 404, body: 'gone' }) },
+    { name: 'bad answer', route: (r) => r.fulfill({ status: 200, contentType: 'text/javascript', body: BAD_WORKER }) },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext(PHONE);
+    if (c.route) await context.route('**/decode-worker.js', c.route);
+    const asked = [];
+    context.on('request', (r) => asked.push(r.url()));
+    const page = await openPage(context);
+    await page.waitForFunction(() => window.fresco.decode && window.fresco.decode.decoded.length > 0, null, { timeout: 60_000 });
+    const [decoded] = await page.evaluate(() => window.fresco.decode.decoded);
+    assert.match(decoded.name, /^gfx\/jpg\/.*\.jpg$/, c.name);
+    assert.ok(asked.some((u) => u.endsWith('/decode-worker.js')), `${c.name}: the worker script was asked for`);
+    const fallback = page.lines.filter((l) => /^warning: image decode: .*; images decode on the main thread$/.test(l));
+    if (c.name === 'worker') {
+      assert.equal(decoded.worker, true);
+      assert.equal(decoded.error, '');
+      assert.equal(fallback.length, 0);
+      await waitForLine(page, /^painting decoded: gfx\/.*: [\d.]+ ms main thread, \d+ ms total$/, 5_000);
+    } else if (c.name === 'no worker') {
+      assert.equal(decoded.worker, false);
+      assert.equal(decoded.error, '');
+      assert.equal(fallback.length, 1, 'one line for the fallback');
+      await waitForLine(page, /^painting decoded: gfx\/.*\(on the main thread\)$/, 5_000);
+    } else {
+      assert.equal(decoded.worker, true);
+      assert.match(decoded.error, /the decode worker answered 1x1 with 399996 bytes for a \d+x\d+ image; refused/);
+      // The game plays on.
+      const frames = await page.evaluate(() => window.fresco.frames);
+      await page.waitForFunction((n) => window.fresco.frames > n + 10, frames, { timeout: 10_000 });
+    }
+    assert.deepEqual(page.errors, [], c.name);
+    console.log(`web: painting decoded (${c.name}): ${decoded.mainMs.toFixed(1)} ms main thread, ${Math.round(decoded.totalMs)} ms total`);
+    await context.close();
+  }
+});

@@ -3,6 +3,7 @@
 #include "CoreFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageDecodeQueue.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "game/core/TextureLoader.h"
@@ -66,11 +67,13 @@ TEST_F(TextureLoaderTest, PrefetchedPictureIsTakenOnceAndMissingFilesStayLogged)
 
 namespace {
 
-// Waits for the worker with a generous bound, so a stuck decode fails the test instead of
-// hanging it; the bound is no speed requirement.
+// Frames until the worker's decode lands, with a generous bound so a stuck decode fails the
+// test instead of hanging it; the bound is no speed requirement.
 bool becomesReady(const std::string& path) {
-    for (int i = 0; i < 2000 && !TextureLoader::isReady(path); ++i)
+    for (int i = 0; i < 2000 && !TextureLoader::isReady(path); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        engine::ImageDecodeQueue::poll();
+    }
     return TextureLoader::isReady(path);
 }
 

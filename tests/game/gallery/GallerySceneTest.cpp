@@ -4,12 +4,19 @@
 #include "GalleryFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/TextureLoader.h"
 
+#include <chrono>
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 using Mode = GalleryScript::LevelFinishMode;
 
@@ -366,4 +373,61 @@ TEST_F(GalleryFixture, AMouseDragsAndFlicksLikeAFinger) {
     step();
     settle();
     EXPECT_FLOAT_EQ(rigX(), spotX(2));
+}
+
+// The restored paintings are decoded off the main thread and picked up when they land, hung
+// from the start at their image's proportions; a damaged one keeps the silhouettes' box. A
+// loader whose room is taken by pictures nobody collects delays them, never hides them.
+TEST_F(GalleryFixture, PaintingsLandFromTheDecodeQueueAtTheirImagesSize) {
+    std::ifstream in(std::string(FRESCO_SOURCE_DIR) + "/tests/game/core/data/tiny.jpg",
+                     std::ios::binary);
+    std::ostringstream jpeg;
+    jpeg << in.rdbuf();
+    for (bool loaderFull : {false, true}) {
+        SCOPED_TRACE(loaderFull ? "loader full" : "room in the loader");
+        SetUp();
+        engine::Resources::setMemory("gfx/jpg/test_one.jpg", jpeg.str());
+        engine::Resources::setMemory("gfx/jpg/test_two.jpg", "not a jpeg");
+        for (size_t i = 0; loaderFull && i < TextureLoader::MAX_PREFETCHED; ++i) {
+            const std::string other = "gfx/other_" + std::to_string(i);
+            engine::Resources::setMemory(TextureLoader::jpgResourcePath(other), jpeg.str());
+            TextureLoader::prefetch(other);
+        }
+        restore("first", 2);
+        engine::LogCapture log;
+        open("first", 1);
+        GalleryPictureScript* good = mGallery->Pictures[0].get();
+        GalleryPictureScript* damaged = mGallery->Pictures[1].get();
+        // 4x2 fitted into 8.5x10, before the decode has landed (when it could be asked for).
+        if (!loaderFull) {
+            EXPECT_FLOAT_EQ(good->PaintingSize().x, 8.5f);
+            EXPECT_FLOAT_EQ(good->PaintingSize().y, 4.25f);
+        }
+
+        auto* painting =
+            good->gameObject().find("gallery_picture")->getComponent<engine::MeshRenderer>();
+        ASSERT_NE(painting, nullptr);
+        auto landed = [&] { return painting->material().mainTexture() && painting->enabled(); };
+        for (int i = 0; i < 2000 && !landed(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            step();
+        }
+        ASSERT_TRUE(landed());
+        const auto& texture = painting->material().mainTexture();
+        EXPECT_EQ(texture->width(), 4);
+        EXPECT_EQ(texture->filter(), engine::Texture::Filter::Trilinear);
+        EXPECT_TRUE(good->PaintingShown());
+        EXPECT_FLOAT_EQ(good->PaintingSize().y, 4.25f);
+        EXPECT_EQ(log.contains("painting decoded: gfx/test_one"), !loaderFull);
+
+        step(GalleryPictureScript::ROOM_WAIT_FRAMES + 2);
+        EXPECT_TRUE(log.contains("texture gfx/jpg/test_two.jpg: cannot decode"));
+        EXPECT_TRUE(damaged->PaintingShown());
+        EXPECT_TRUE(damaged->gameObject()
+                        .find("gallery_picture")
+                        ->getComponent<engine::MeshRenderer>()
+                        ->enabled());
+        EXPECT_FLOAT_EQ(damaged->PaintingSize().y, GalleryPictureScript::MAX_HEIGHT);
+        TearDown();
+    }
 }
