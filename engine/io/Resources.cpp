@@ -120,10 +120,6 @@ void Resources::withhold(const std::string& path) {
     state().withheld.insert(path);
 }
 
-void Resources::release(const std::string& path) {
-    state().withheld.erase(path);
-}
-
 bool Resources::withheld(const std::string& path) {
     // A path asked for as "ui/x" may be withheld as the file "ui/x.xml".
     const auto& held = state().withheld;

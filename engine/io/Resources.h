@@ -36,10 +36,9 @@ class Resources {
     static void arrived(const std::vector<std::string>& paths);
     static unsigned arrivals();
 
-    // A withheld path answers as missing until it arrives or is released: how a test (or the
-    // desktop's held-package switch) plays a file that has not come yet.
+    // A withheld path answers as missing until it arrives: how a test (or the desktop's
+    // held-package switch) plays a file that has not come yet.
     static void withhold(const std::string& path);
-    static void release(const std::string& path);
     static bool withheld(const std::string& path);
 
     // Called with every resource path read from the files (as read: with ".xml" when that is
