@@ -36,6 +36,8 @@ engine::Task PictureArrival::untilReady() {
     }
     for (;;) {
         co_await engine::nextFrame();
+        // The level's clock starts with its board: no skip is offered for a wait.
+        Game::CurrentLevelTime = 0.0f;
         picture = Game::CurrentPictureDesc();
         if (!picture || picture->Path() != path)
             break;

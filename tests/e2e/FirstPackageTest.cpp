@@ -15,23 +15,31 @@
 namespace {
 
 struct Manifest {
-    std::vector<std::string> runs;
-    std::set<std::string> files; // listed and "later:" alike
+    struct Run {
+        std::string options;
+        bool consent = false; // its reads may also come in the consent screen's package
+    };
+    std::vector<Run> runs;
+    std::set<std::string> files;   // the first package and "later:"
+    std::set<std::string> consent; // "consent:"
 };
 
 Manifest readManifest() {
     Manifest m;
     std::ifstream in(std::string(FRESCO_SOURCE_DIR) + "/web/first-package.txt");
     std::string line;
+    const auto rest = [&line](size_t from) {
+        return line.substr(line.find_first_not_of(' ', from));
+    };
     while (std::getline(in, line)) {
         if (line.rfind("# run:", 0) == 0)
-            m.runs.push_back(line.substr(6));
+            m.runs.push_back({line.substr(6), false});
         else if (line.rfind("# run consent:", 0) == 0)
-            m.runs.push_back(line.substr(14));
+            m.runs.push_back({line.substr(14), true});
         else if (line.rfind("later:", 0) == 0)
-            m.files.insert(line.substr(line.find_first_not_of(' ', 6)));
+            m.files.insert(rest(6));
         else if (line.rfind("consent:", 0) == 0)
-            m.files.insert(line.substr(line.find_first_not_of(' ', 8)));
+            m.consent.insert(rest(8));
         else if (!line.empty() && line[0] != '#')
             m.files.insert(line);
     }
@@ -45,24 +53,25 @@ TEST_F(FirstPackageTest, TheFirstScreensReadOnlyWhatTheFirstPackageHolds) {
     ASSERT_FALSE(manifest.runs.empty()) << "web/first-package.txt names no runs";
     ASSERT_FALSE(manifest.files.empty());
     int index = 0;
-    for (const std::string& run : manifest.runs) {
+    for (const Manifest::Run& run : manifest.runs) {
         const e2e::fs::path data = mDir / ("data" + std::to_string(++index));
         const e2e::fs::path log = mDir / ("read" + std::to_string(index));
         e2e::fs::create_directories(data);
         const std::string command =
             "\"" FRESCO_BINARY "\" --headless --dt 0.0333 --seed 1 --data-dir \"" + data.string() +
-            "\" --log-resources \"" + log.string() + "\" " + run + " > /dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << run;
+            "\" --log-resources \"" + log.string() + "\" " + run.options + " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << run.options;
         std::ifstream in(log);
         std::string path;
         int reads = 0;
         while (std::getline(in, path)) {
             ++reads;
-            EXPECT_TRUE(manifest.files.count(path))
-                << path << " is read by the run \"" << run
+            // A level opened directly gets no consent package.
+            EXPECT_TRUE(manifest.files.count(path) || (run.consent && manifest.consent.count(path)))
+                << path << " is read by the run \"" << run.options
                 << "\" but is not in web/first-package.txt (scripts/web-first-package)";
         }
-        EXPECT_GT(reads, 10) << "the run \"" << run << "\" read hardly anything";
+        EXPECT_GT(reads, 10) << "the run \"" << run.options << "\" read hardly anything";
     }
 }
 

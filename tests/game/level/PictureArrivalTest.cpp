@@ -10,6 +10,7 @@
 #include "game/level/GameScriptFixture.h"
 #include "game/level/PictureLoadingScript.h"
 #include "game/level/hud/RewardWindow.h"
+#include "game/ui/UIShowHide.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,12 @@ class PictureArrivalTest : public GameScriptFixture {
 };
 
 TEST_F(PictureArrivalTest, TheLevelWaitsWithItsLoadingLookAndPlaysThePaintingOnArrival) {
+    Game::FreeSkips = 1; // a skip would be offered after half a minute of play
     engine::SceneManager::loadScene("level_test");
-    stepSeconds(2.0f);
+    stepSeconds(40.0f);
+    ASSERT_NE(hud()->SkipButton(), nullptr);
+    EXPECT_FALSE(hud()->SkipButton()->Visible)
+        << "no skip is offered for a level that is not there";
     EXPECT_EQ(requestsOf("paintings-first"), 1);
     EXPECT_EQ(board(), nullptr) << "no board before the painting";
     ASSERT_NE(look(), nullptr);
