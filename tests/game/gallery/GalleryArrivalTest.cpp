@@ -1,6 +1,7 @@
 // Paintings and banners still on their way (the browser game's later packages): a restored
 // picture on the wall and a collections card show the loading look, ask for what they need and
 // take it when it arrives.
+#include "../HeldPackages.h"
 #include "GalleryFixture.h"
 
 #include "engine/core/RectTransform.h"
@@ -24,25 +25,15 @@ class GalleryArrivalTest : public GalleryFixture {
   protected:
     void SetUp() override {
         GalleryFixture::SetUp();
-        engine::Packages::setFetcher(
-            [this](const std::string& name) { mRequests.push_back(name); });
-        std::ifstream in(std::string(FRESCO_SOURCE_DIR) + "/tests/game/core/data/tiny.jpg",
-                         std::ios::binary);
-        std::ostringstream jpeg;
-        jpeg << in.rdbuf();
-        mJpeg = jpeg.str();
+        mPackages.install();
     }
-    bool requested(const std::string& name) const {
-        return std::find(mRequests.begin(), mRequests.end(), name) != mRequests.end();
-    }
+    bool requested(const std::string& name) const { return mPackages.requested(name); }
     void arrive(const std::string& package, const std::string& path) {
-        engine::Resources::setMemory(path, mJpeg);
-        engine::Packages::arrived(package, {path});
+        mPackages.arrive(package, path);
         step(2);
     }
 
-    std::vector<std::string> mRequests;
-    std::string mJpeg;
+    HeldPackages mPackages;
 };
 
 TEST_F(GalleryArrivalTest, ARestoredPictureWaitsWithTheLoadingLookAndTakesItsPaintingOnArrival) {

@@ -1,6 +1,7 @@
 // A level whose painting is still on its way (the browser game's later packages): the loading
 // look instead of a board, the board and its fly-in once the painting arrives, a failed fetch
 // that says so and tries again when asked, and the next level's collection asked for early.
+#include "../HeldPackages.h"
 #include "engine/core/Log.h"
 #include "engine/io/Packages.h"
 #include "engine/render/Texture.h"
@@ -25,13 +26,7 @@ class PictureArrivalTest : public GameScriptFixture {
   protected:
     void SetUp() override {
         GameScriptFixture::SetUp();
-        engine::Packages::setFetcher(
-            [this](const std::string& name) { mRequests.push_back(name); });
-        std::ifstream in(std::string(FRESCO_SOURCE_DIR) + "/tests/game/core/data/tiny.jpg",
-                         std::ios::binary);
-        std::ostringstream jpeg;
-        jpeg << in.rdbuf();
-        mJpeg = jpeg.str();
+        mPackages.install();
     }
 
     static PictureLoadingScript* look() {
@@ -44,13 +39,8 @@ class PictureArrivalTest : public GameScriptFixture {
         auto* text = label ? label->getComponent<engine::Text>() : nullptr;
         return text ? text->text() : "";
     }
-    int requestsOf(const std::string& name) const {
-        return static_cast<int>(std::count(mRequests.begin(), mRequests.end(), name));
-    }
-    void arrive() {
-        engine::Resources::setMemory("gfx/jpg/test_one.jpg", mJpeg);
-        engine::Packages::arrived("paintings-first", {"gfx/jpg/test_one.jpg"});
-    }
+    int requestsOf(const std::string& name) const { return mPackages.requestsOf(name); }
+    void arrive() { mPackages.arrive("paintings-first", "gfx/jpg/test_one.jpg"); }
     // Runs until the board has flown in and takes touches (an arrived painting decodes on a
     // worker first, so the frames leave it a moment).
     bool flownIn() {
@@ -63,8 +53,7 @@ class PictureArrivalTest : public GameScriptFixture {
         return false;
     }
 
-    std::vector<std::string> mRequests;
-    std::string mJpeg;
+    HeldPackages mPackages;
 };
 
 TEST_F(PictureArrivalTest, TheLevelWaitsWithItsLoadingLookAndPlaysThePaintingOnArrival) {
