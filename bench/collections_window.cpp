@@ -66,21 +66,38 @@ void finish(const char* dir) {
     std::filesystem::remove_all(dir, ignored);
 }
 
-void BM_CollectionsWindowOpen(benchmark::State& state) {
+// The gallery built on a data folder of its own; with no gallery the benchmark is skipped.
+struct BuiltGallery {
+    std::string dir;
+    GalleryUI* ui = nullptr;
+};
+
+BuiltGallery buildOrSkip(benchmark::State& state) {
     Renderer::instance().shutdownGL();
     char pattern[] = "/tmp/fresco-bench-collections-XXXXXX";
-    const char* dir = ::mkdtemp(pattern);
-    GalleryUI* ui = dir ? build(dir) : nullptr;
-    if (!ui) {
-        state.SkipWithError("the gallery scene did not build");
-        return;
+    BuiltGallery built;
+    if (const char* dir = ::mkdtemp(pattern)) {
+        built.dir = dir;
+        built.ui = build(built.dir);
     }
+    if (!built.ui)
+        state.SkipWithError("the gallery scene did not build");
+    return built;
+}
+
+void BM_CollectionsWindowOpen(benchmark::State& state) {
+    const BuiltGallery built = buildOrSkip(state);
+    GalleryUI* ui = built.ui;
+    if (!ui)
+        return;
+    const char* dir = built.dir.c_str();
     size_t cards = 0;
     for (auto _ : state) {
         ui->showRichCollections();
         auto* rich = dynamic_cast<RichCollectionsWindow*>(ui->Windows().CurrentWindow());
         cards = rich ? rich->ChildMap().size() : 0;
-        rich->destroy(false);
+        if (rich)
+            rich->destroy(false);
         Engine::step(DT); // the panel goes at the end of the frame
     }
     state.counters["cards"] = static_cast<double>(cards);
@@ -89,14 +106,11 @@ void BM_CollectionsWindowOpen(benchmark::State& state) {
 BENCHMARK(BM_CollectionsWindowOpen)->Unit(benchmark::kMicrosecond);
 
 void BM_CollectionsWindowFrame(benchmark::State& state) {
-    Renderer::instance().shutdownGL();
-    char pattern[] = "/tmp/fresco-bench-collections-XXXXXX";
-    const char* dir = ::mkdtemp(pattern);
-    GalleryUI* ui = dir ? build(dir) : nullptr;
-    if (!ui) {
-        state.SkipWithError("the gallery scene did not build");
+    const BuiltGallery built = buildOrSkip(state);
+    GalleryUI* ui = built.ui;
+    if (!ui)
         return;
-    }
+    const char* dir = built.dir.c_str();
     ui->showRichCollections();
     for (int i = 0; i < 60; ++i)
         Engine::step(DT);

@@ -61,6 +61,11 @@ bool PicturePackages::notComing(const Config::PictureDesc& picture) {
     return !engine::Packages::fetching() || now == engine::Packages::State::Arrived;
 }
 
+bool PicturePackages::onItsWay(const Config::PictureDesc& picture) {
+    return !engine::Resources::exists(TextureLoader::jpgResourcePath(picture.Path())) &&
+           !notComing(picture);
+}
+
 bool PicturePackages::stillComing(const std::string& package) {
     if (!engine::Packages::fetching())
         return false;

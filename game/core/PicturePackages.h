@@ -39,6 +39,8 @@ class PicturePackages {
     // Nothing will bring the picture later (no fetcher, or the package came without it): it
     // is shown with the placeholder.
     static bool notComing(const Config::PictureDesc& picture);
+    // The picture's file is not in yet but a package will still bring it: show the loading look.
+    static bool onItsWay(const Config::PictureDesc& picture);
 
     static void requestCollection(const std::string& collectionId);
     static void request(const Config::PictureDesc& picture);

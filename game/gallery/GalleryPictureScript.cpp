@@ -188,8 +188,7 @@ Vec2 GalleryPictureScript::showPainting(const Config::PictureDesc& desc) {
     if (!painting)
         return fittedSize(0, 0);
     painting->material().setColor(engine::Color::white());
-    if (!engine::Resources::exists(TextureLoader::jpgResourcePath(desc.Path())) &&
-        !PicturePackages::notComing(desc)) {
+    if (PicturePackages::onItsWay(desc)) {
         PicturePackages::request(desc);
         mWaitingForPainting = true;
         mWaitingFor.clear();
@@ -282,8 +281,7 @@ void GalleryPictureScript::update(float dt) {
         if (!mPictureDesc || mSeenArrivals == engine::Resources::arrivals())
             return;
         mSeenArrivals = engine::Resources::arrivals();
-        if (!engine::Resources::exists(TextureLoader::jpgResourcePath(mPictureDesc->Path())) &&
-            !PicturePackages::notComing(*mPictureDesc))
+        if (PicturePackages::onItsWay(*mPictureDesc))
             return;
         engine::Log::info("gallery: " + mPictureDesc->Path() + " arrived");
         layout(showPainting(*mPictureDesc));
